@@ -1,0 +1,18 @@
+# Compiler flags shared by every target of the project.
+add_library(zorvano_flags INTERFACE)
+target_compile_options(zorvano_flags INTERFACE -Wall -Wextra -Wpedantic)
+if(ZORVANO_WERROR)
+  target_compile_options(zorvano_flags INTERFACE -Werror)
+endif()
+if(ZORVANO_SANITIZE)
+  target_compile_options(zorvano_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  target_link_options(zorvano_flags INTERFACE -fsanitize=address,undefined)
+endif()
+
+# zorvano_layer(name folder deps...): one library per folder, its sources found by glob.
+function(zorvano_layer name)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC zorvano_flags ${ARGN})
+endfunction()

@@ -1,0 +1,31 @@
+// The capture rule: what a placement traps in the eight directions, and the
+// placement itself with its animation, cues and pauses.
+#pragma once
+
+#include "board/game.hpp"
+
+namespace zorvano {
+
+enum class Mover { Red, White };
+
+// The eight directions in the order they are examined: right, left, up,
+// down, down-right, up-right, down-left, up-left (index 0..7).
+struct Direction {
+    int columnStep = 0;
+    int rowStep = 0;
+};
+extern const std::array<Direction, 8> Directions;
+
+// The opponent pieces a placement by mover at (c, r) traps in one direction.
+[[nodiscard]] int RunCount(Game& game, int column, int row, int direction, Mover mover);
+// The sum of RunCount over the eight directions; reads only.
+[[nodiscard]] int CaptureTotal(Game& game, int column, int row, Mover mover);
+// Places the piece, turns what it traps and returns the total. A red
+// placement that captures nothing is taken away again with two beeps. The
+// caller has checked that the cell is blank and hidden the mouse pointer.
+int PlayMove(Game& game, int column, int row, Mover mover);
+// result = 1 when red has a placement that captures, else 0. Hides the mouse
+// pointer during the test when mouseActive is nonzero.
+void RedCanMove(Game& game, int& result, int mouseActive);
+
+} // namespace zorvano

@@ -1,0 +1,100 @@
+// The Host: the few duties the machine needs of the world it runs in.
+//
+// A host gives the time in PIT counts, the time of day and the date, blocks
+// until a deadline or an input event, hands over input events, shows frames,
+// makes the speaker's sounds heard and names the folder the game's files live
+// in. Two hosts exist: the headless one of the tests and the runner, and the
+// SDL2 window. No SDL type crosses this interface.
+#pragma once
+
+#include "machine/machine.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+namespace zorvano {
+
+// A key as the PC keyboard reports it: the set-1 scan code of the key's
+// position (an arrow of the grey block has the same code as the keypad one,
+// with `grey` set) and the state of the modifiers at the press.
+struct KeyPress {
+    std::uint8_t scanCode = 0;
+    bool grey = false;
+    bool shift = false;
+    bool ctrl = false;
+    bool alt = false;
+    bool capsLock = false;
+    bool numLock = false;
+};
+
+enum class MouseButton { Left, Right };
+
+struct HostEvent {
+    enum class Kind { Key, PointerMoved, ButtonPressed, ButtonReleased, Quit };
+    Kind kind = Kind::Quit;
+    KeyPress key {};
+    // Pointer position in screen pixels (0..639, 0..199), for pointer events.
+    int x = 0;
+    int y = 0;
+    MouseButton button = MouseButton::Left;
+};
+
+struct CalendarTime {
+    int year = 1990;
+    int month = 1;
+    int day = 1;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+
+// One sound of the speaker's schedule, in the order the machine made them.
+struct SoundEvent {
+    enum class Kind { Tone, Bell };
+    Kind kind = Kind::Tone;
+    std::uint64_t startPit = 0;
+    std::uint64_t durationPit = 0;
+    int frequencyHz = 0;
+    // The duration the game asked for, in clock ticks.
+    double durationTicks = 0.0;
+};
+
+enum class WaitKind { Delay, Input };
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // Monotonic time in PIT counts (1193182 a second) since the host started.
+    [[nodiscard]] virtual std::uint64_t NowPit() = 0;
+    // The local date and time of day now.
+    [[nodiscard]] virtual CalendarTime LocalTime() = 0;
+    // Blocks until NowPit() reaches deadlinePit or an input event is pending,
+    // without spinning. kind tells whether the program waits for the player
+    // (a key or key-or-mouse wait, deadlinePit then UINT64_MAX) or only lets
+    // time pass.
+    virtual void WaitUntil(std::uint64_t deadlinePit, WaitKind kind) = 0;
+    // The next pending input event, if any.
+    [[nodiscard]] virtual std::optional<HostEvent> NextEvent() = 0;
+    // Shows the frame; called only when the screen or the pointer changed.
+    virtual void Present(const Frame& frame) = 0;
+    // Makes one sound of the schedule heard at its start time.
+    virtual void PlaySound(const SoundEvent& sound) = 0;
+    // The game moved the mouse pointer; the host cursor follows.
+    virtual void WarpPointer(int x, int y) = 0;
+    // 0 when no mouse driver is present, else its number of buttons.
+    [[nodiscard]] virtual int MouseButtonCount() = 0;
+    // The folder the game keeps its files in.
+    [[nodiscard]] virtual std::filesystem::path Folder() = 0;
+};
+
+// The keystroke a key press puts into the BIOS buffer (extended form), as a
+// US keyboard gives it; nothing for keys that give none (modifiers alone).
+[[nodiscard]] std::optional<Keystroke> TranslateKey(const KeyPress& key);
+
+// The key and Shift state that type the printable character ch (32..126) on
+// a US keyboard; nothing for other characters.
+[[nodiscard]] std::optional<KeyPress> KeyForCharacter(char ch);
+
+} // namespace zorvano

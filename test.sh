@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Sets up what is missing, then builds and runs every test twice: once with
+# g++ and warnings as errors, once with clang under AddressSanitizer and
+# UndefinedBehaviorSanitizer. ZORVANO_FUZZ_SECONDS > 0 adds a fuzz campaign.
+set -euo pipefail
+cd "$(dirname "$0")"
+bash scripts/setup.sh
+
+jobs=$(nproc)
+fuzz_seconds=${ZORVANO_FUZZ_SECONDS:-0}
+
+echo "== layering and format"
+bash scripts/check_layers.sh
+bash scripts/check_format.sh
+
+echo "== g++, warnings as errors"
+cmake -S . -B build/gcc -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ -DZORVANO_WERROR=ON >/dev/null
+cmake --build build/gcc -j"$jobs"
+ctest --test-dir build/gcc --output-on-failure -j"$jobs"
+
+echo "== clang, AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DZORVANO_WERROR=ON \
+  -DZORVANO_SANITIZE=ON -DZORVANO_FUZZ=ON >/dev/null
+cmake --build build/asan -j"$jobs"
+ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1} \
+UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
+  ctest --test-dir build/asan --output-on-failure -j"$jobs"
+
+if [ "$fuzz_seconds" -gt 0 ]; then
+  echo "== fuzzing the field reader for ${fuzz_seconds} s"
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  cp fuzz/corpus/field_reader/* "$work"/
+  build/asan/fuzz/fuzz_field_reader -max_total_time="$fuzz_seconds" -timeout=5 "$work"
+fi
+echo "== all tests passed"

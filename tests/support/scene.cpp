@@ -1,0 +1,89 @@
+// The shared test fixture.
+#include "support/scene.hpp"
+
+#include "board/board_rows.hpp"
+#include "board/cells.hpp"
+
+#include <random>
+
+namespace zorvano::test {
+
+TempFolder::TempFolder()
+{
+    std::random_device entropy;
+    path = std::filesystem::temp_directory_path() / ("zorvano-test-" + std::to_string(entropy()));
+    std::filesystem::create_directories(path);
+}
+
+TempFolder::~TempFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+}
+
+Scene::Scene(HeadlessHost::Options options)
+    : host(std::move(options))
+    , machine(host)
+    , game(machine)
+{
+}
+
+void Scene::BuildBoard()
+{
+    machine.SetGraphicsScreen();
+    machine.SetColours(13, 1);
+    machine.ClearScreen();
+    BuildBlankAndBlockedImages(game);
+    BuildBoardAndPieceImages(game);
+}
+
+void Scene::LayOut(const std::array<std::string, 14>& rows)
+{
+    std::array<std::string, 14> known = rows;
+    for (auto& row : known) {
+        for (char& letter : row) {
+            if (letter != 'W' && letter != 'R' && letter != 'L')
+                letter = 'B';
+        }
+    }
+    DrawBoardLetters(game, known);
+}
+
+std::array<std::string, 14> Scene::Letters() { return BoardLetters(game); }
+
+std::string Scene::TextRow(int row) const
+{
+    std::string text;
+    for (int column = 1; column <= TextColumns; ++column) {
+        int character = machine.ReadTextCell(row, column);
+        text += character < 0 ? '?' : static_cast<char>(character);
+    }
+    return text;
+}
+
+std::vector<Scene::Tone> Scene::Tones() const
+{
+    std::vector<Tone> tones;
+    for (const SoundEvent& sound : host.Sounds()) {
+        if (sound.kind == SoundEvent::Kind::Tone)
+            tones.push_back({ sound.frequencyHz, sound.durationTicks });
+    }
+    return tones;
+}
+
+int Scene::Bells() const
+{
+    int bells = 0;
+    for (const SoundEvent& sound : host.Sounds())
+        bells += sound.kind == SoundEvent::Kind::Bell ? 1 : 0;
+    return bells;
+}
+
+std::array<std::string, 14> BlankRows()
+{
+    std::array<std::string, 14> rows;
+    rows.fill(std::string(23, 'B'));
+    return rows;
+}
+
+} // namespace zorvano::test
