@@ -4,6 +4,9 @@
 
 #include "board/game.hpp"
 
+#include <array>
+#include <functional>
+
 namespace zorvano {
 
 enum class Mover { Red, White };
@@ -24,6 +27,10 @@ extern const std::array<Direction, 8> Directions;
 // placement that captures nothing is taken away again with two beeps. The
 // caller has checked that the cell is blank and hidden the mouse pointer.
 int PlayMove(Game& game, int column, int row, Mover mover);
+// As PlayMove; afterNewPiece is called once the new piece has been shown and
+// its pause has passed, before the first piece turns (the computer puts its
+// cursor back there).
+int PlayMove(Game& game, int column, int row, Mover mover, const std::function<void()>& afterNewPiece);
 // result = 1 when red has a placement that captures, else 0. Hides the mouse
 // pointer during the test when mouseActive is nonzero.
 void RedCanMove(Game& game, int& result, int mouseActive);

@@ -1,0 +1,106 @@
+// The board written as letters and drawn back from them: BoardRows for the
+// take-back snapshot and the saved game, and the row-first letter form of
+// the reports and tests.
+#include "board/board_rows.hpp"
+
+#include "board/cells.hpp"
+#include "board/layouts.hpp"
+
+#include <cstddef>
+
+namespace zorvano {
+
+namespace {
+
+    // The comparison is exact: N, lower-case letters and anything else leave
+    // the cell as the screen shows it.
+    void DrawLetter(Game& game, int column, int row, char letter)
+    {
+        switch (letter) {
+        case 'W':
+            PutCell(game, column, row, game.WhitePieceImage);
+            break;
+        case 'R':
+            PutCell(game, column, row, game.RedPieceImage);
+            break;
+        case 'B':
+            PutCell(game, column, row, game.BlankCellImage);
+            break;
+        case 'L':
+            PutBlocked(game, column, row);
+            break;
+        default:
+            break;
+        }
+    }
+
+    // Letter n (from 1) of text, or nothing where the text is shorter.
+    char LetterAt(const std::string& text, int n)
+    {
+        const auto index = static_cast<std::size_t>(n - 1);
+        return index < text.size() ? text[index] : '\0';
+    }
+
+    void DrawColumn(Game& game, int column)
+    {
+        const std::string& letters = game.BoardRows[static_cast<std::size_t>(column)];
+        for (int row = 1; row <= BoardRowCount; ++row)
+            DrawLetter(game, column, row, LetterAt(letters, row));
+    }
+
+} // namespace
+
+void CaptureBoardRows(Game& game)
+{
+    game.BoardRows.fill(std::string());
+    for (int column = 1; column <= BoardColumns; ++column) {
+        std::string letters;
+        for (int row = 1; row <= BoardRowCount; ++row)
+            letters += LetterOfColour(ReadCell(game, column, row));
+        game.BoardRows[static_cast<std::size_t>(column)] = letters;
+    }
+}
+
+void DrawBoardRows(Game& game, int regions)
+{
+    Machine& machine = game.machine;
+    const std::vector<BlockedArea> merged = MergedRegions(regions);
+    for (int column = 1; column <= BoardColumns; ++column) {
+        DrawColumn(game, column);
+        // Again after every column, so the blocks stay on top of the single
+        // blocked cells drawn so far.
+        for (const BlockedArea& area : merged)
+            FillBlockedArea(game, area);
+        if (game.mouseActive != 0) {
+            // The pointer travels below the board with the column just drawn.
+            machine.SetMousePosition(game.ColumnX[column] + 5, game.RowY[14] + 15);
+            machine.ShowMousePointer();
+        }
+        machine.Sound(100, 0.2);
+        machine.DelayTicks(1);
+        if (game.mouseActive != 0)
+            machine.HideMousePointer();
+    }
+}
+
+std::array<std::string, 14> BoardLetters(Game& game)
+{
+    std::array<std::string, 14> rows;
+    for (int row = 1; row <= BoardRowCount; ++row) {
+        std::string& letters = rows[static_cast<std::size_t>(row - 1)];
+        for (int column = 1; column <= BoardColumns; ++column)
+            letters += LetterOfColour(ReadCell(game, column, row));
+    }
+    return rows;
+}
+
+void DrawBoardLetters(Game& game, const std::array<std::string, 14>& rows)
+{
+    for (int row = 1; row <= BoardRowCount; ++row) {
+        const std::string& letters = rows[static_cast<std::size_t>(row - 1)];
+        for (int column = 1; column <= BoardColumns; ++column)
+            DrawLetter(game, column, row, LetterAt(letters, column));
+    }
+}
+
+} // namespace zorvano

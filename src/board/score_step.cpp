@@ -1,0 +1,69 @@
+// The score step: the count after every move, the score line on text row 2
+// and, while the game goes on, the turn indicator in the middle of the board.
+#include "board/score_step.hpp"
+
+#include "board/cells.hpp"
+
+namespace zorvano {
+
+namespace {
+
+    constexpr int IndicatorColour = 11;
+
+    // The box covers cells for 2 seconds; what lay under it is put back
+    // before any cell is read again.
+    void ShowTurnIndicator(Game& game, std::string_view firstWord)
+    {
+        Machine& machine = game.machine;
+        const Image under = machine.CaptureImage(280, 91, 380, 113);
+        machine.FillBox(285, 93, 353, 113, IndicatorColour);
+        machine.MoveTextCursor(13, 39);
+        machine.PrintLine(firstWord);
+        machine.MoveTextCursor(14, 39);
+        machine.PrintLine("TURN");
+        machine.DelaySeconds(2);
+        machine.PutImage(280, 91, under);
+    }
+
+} // namespace
+
+std::string ScoreLine(int humanScore, int computerScore)
+{
+    return " YOU:" + NumberToText(humanScore) + "     COMPUTER:" + NumberToText(computerScore) + " ";
+}
+
+void PrintScoreLine(Game& game)
+{
+    // The blanks first, so a shorter line leaves nothing of a longer one.
+    game.machine.MoveTextCursor(2, 5);
+    game.machine.PrintLine(std::string(28, ' '));
+    game.machine.MoveTextCursor(2, 5);
+    game.machine.PrintLine(ScoreLine(game.humanScore, game.computerScore));
+}
+
+std::optional<Step> ScoreStep(Game& game)
+{
+    const CellCount count = CountCells(game);
+    game.humanScore = count.humanScore;
+    game.computerScore = count.computerScore;
+    game.anyBlankCell = count.anyBlankCell;
+    PrintScoreLine(game);
+    if (!game.anyBlankCell)
+        return Step::GameOver;
+
+    // A pass adds no step, so the indicator names the side that moves again.
+    if (game.computerPassed != 1 && game.humanCanMove == 1)
+        ++game.turnCounter;
+
+    game.machine.DelayTicks(5);
+    game.machine.Sound(200, 0.5);
+    if (game.turnCounter == 1) {
+        ShowTurnIndicator(game, "YOUR");
+    } else {
+        game.turnCounter = 0;
+        ShowTurnIndicator(game, " MY ");
+    }
+    return std::nullopt;
+}
+
+} // namespace zorvano

@@ -1,0 +1,366 @@
+// The capture rule: what a placement traps, how the placement looks and
+// sounds while its pieces turn, the refused red placement, and RedCanMove.
+#include "board/board_rows.hpp"
+#include "board/capture_rule.hpp"
+#include "board/cells.hpp"
+#include "support/scene.hpp"
+#include "watching_host.hpp"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace zorvano {
+namespace {
+
+    using test::BlankRows;
+    using test::Scene;
+    using Tone = Scene::Tone;
+
+    struct Piece {
+        int column = 0;
+        int row = 0;
+        char letter = 'B';
+    };
+
+    std::array<std::string, 14> Position(const std::vector<Piece>& pieces, char ground = 'B')
+    {
+        std::array<std::string, 14> rows;
+        rows.fill(std::string(23, ground));
+        for (const Piece& p : pieces)
+            rows[static_cast<std::size_t>(p.row - 1)][static_cast<std::size_t>(p.column - 1)] = p.letter;
+        return rows;
+    }
+
+    std::vector<Piece> RunOf(int column, int row, int columnStep, int rowStep, int length, char letter)
+    {
+        std::vector<Piece> run;
+        for (int k = 0; k < length; ++k)
+            run.push_back({ column + k * columnStep, row + k * rowStep, letter });
+        return run;
+    }
+
+    std::vector<Piece> Join(std::initializer_list<std::vector<Piece>> parts)
+    {
+        std::vector<Piece> all;
+        for (const auto& part : parts)
+            all.insert(all.end(), part.begin(), part.end());
+        return all;
+    }
+
+    // Around (12, 7): in direction i (right, left, up, down, down-right,
+    // up-right, down-left, up-left) a run of the lengths below, closed by red.
+    constexpr std::array<int, 8> StarLengths { 1, 2, 3, 4, 1, 2, 3, 4 };
+    std::vector<Piece> Star()
+    {
+        std::vector<Piece> pieces;
+        for (std::size_t d = 0; d < Directions.size(); ++d) {
+            const Direction step = Directions[d];
+            const int n = StarLengths[d];
+            for (const Piece& p : RunOf(12 + step.columnStep, 7 + step.rowStep, step.columnStep, step.rowStep, n, 'W'))
+                pieces.push_back(p);
+            pieces.push_back({ 12 + (n + 1) * step.columnStep, 7 + (n + 1) * step.rowStep, 'R' });
+        }
+        return pieces;
+    }
+
+    Image CellPixels(Game& game, int column, int row)
+    {
+        return game.machine.CaptureImage(
+            game.ColumnX[column], game.RowY[row], game.ColumnX[column] + 24, game.RowY[row] + 11);
+    }
+
+    struct CaptureRule : ::testing::Test {
+        CaptureRule() { scene.BuildBoard(); }
+        Scene scene;
+        Game& game = scene.game;
+    };
+
+    TEST(Directions, AreExaminedRightLeftUpDownThenTheDiagonals)
+    {
+        const std::array<std::pair<int, int>, 8> expected { {
+            { 1, 0 },
+            { -1, 0 },
+            { 0, -1 },
+            { 0, 1 },
+            { 1, 1 },
+            { 1, -1 },
+            { -1, 1 },
+            { -1, -1 },
+        } };
+        for (std::size_t d = 0; d < expected.size(); ++d) {
+            EXPECT_EQ(Directions[d].columnStep, expected[d].first) << "direction " << d;
+            EXPECT_EQ(Directions[d].rowStep, expected[d].second) << "direction " << d;
+        }
+    }
+
+    TEST_F(CaptureRule, CaptureTotalFollowsTheRule)
+    {
+        struct Case {
+            const char* name;
+            std::vector<Piece> pieces;
+            int column;
+            int row;
+            Mover mover;
+            int total;
+        };
+        const Case cases[] = {
+            { "single capture", { { 11, 5, 'W' }, { 12, 5, 'R' } }, 10, 5, Mover::Red, 1 },
+            { "run ended by a blank cell", { { 11, 5, 'W' }, { 12, 5, 'W' } }, 10, 5, Mover::Red, 0 },
+            { "run ended by a blocked cell", { { 11, 5, 'W' }, { 12, 5, 'W' }, { 13, 5, 'L' }, { 14, 5, 'R' } }, 10, 5,
+                Mover::Red, 0 },
+            { "run ended by the right edge", RunOf(21, 5, 1, 0, 3, 'W'), 20, 5, Mover::Red, 0 },
+            { "run ended by the left edge", RunOf(1, 5, 1, 0, 2, 'W'), 3, 5, Mover::Red, 0 },
+            { "run ended by the top edge", RunOf(5, 1, 0, 1, 2, 'W'), 5, 3, Mover::Red, 0 },
+            { "run ended by the bottom edge", RunOf(5, 12, 0, 1, 3, 'W'), 5, 11, Mover::Red, 0 },
+            { "own piece adjacent, other side still captures", { { 11, 5, 'R' }, { 9, 5, 'W' }, { 8, 5, 'R' } }, 10, 5,
+                Mover::Red, 1 },
+            { "21 pieces on a row", Join({ RunOf(2, 4, 1, 0, 21, 'W'), { { 23, 4, 'R' } } }), 1, 4, Mover::Red, 21 },
+            { "12 pieces in a column", Join({ RunOf(6, 2, 0, 1, 12, 'W'), { { 6, 14, 'R' } } }), 6, 1, Mover::Red, 12 },
+            { "white captures red", { { 11, 5, 'R' }, { 12, 5, 'R' }, { 13, 5, 'W' } }, 10, 5, Mover::White, 2 },
+            { "white run not closed", { { 11, 5, 'R' }, { 12, 5, 'R' } }, 10, 5, Mover::White, 0 },
+            { "diagonal to the corner", { { 2, 2, 'W' }, { 1, 1, 'R' } }, 3, 3, Mover::Red, 1 },
+            { "diagonal past the corner", { { 2, 2, 'W' } }, 3, 3, Mover::Red, 0 },
+            { "all eight directions", Star(), 12, 7, Mover::Red, 20 },
+        };
+        for (const Case& c : cases) {
+            scene.LayOut(Position(c.pieces));
+            const auto before = scene.Letters();
+            EXPECT_EQ(CaptureTotal(game, c.column, c.row, c.mover), c.total) << c.name;
+            EXPECT_EQ(scene.Letters(), before) << c.name << ": counting changed the board";
+        }
+    }
+
+    TEST_F(CaptureRule, RunCountGivesEachDirectionItsOwnRun)
+    {
+        scene.LayOut(Position(Star()));
+        for (int d = 0; d < 8; ++d)
+            EXPECT_EQ(RunCount(game, 12, 7, d, Mover::Red), StarLengths[static_cast<std::size_t>(d)])
+                << "direction " << d;
+    }
+
+    TEST_F(CaptureRule, PlacementTurnsTheTrappedPiecesAndLeavesPlainPieces)
+    {
+        scene.LayOut(Position({ { 11, 5, 'W' }, { 12, 5, 'W' }, { 13, 5, 'R' }, { 10, 6, 'W' }, { 9, 5, 'R' } }));
+        EXPECT_EQ(PlayMove(game, 10, 5, Mover::Red), 2);
+        const auto expected = Position(
+            { { 10, 5, 'R' }, { 11, 5, 'R' }, { 12, 5, 'R' }, { 13, 5, 'R' }, { 10, 6, 'W' }, { 9, 5, 'R' } });
+        EXPECT_EQ(scene.Letters(), expected);
+        for (const int column : { 10, 11, 12 })
+            EXPECT_EQ(CellPixels(game, column, 5).pixels, CellPixels(game, 13, 5).pixels)
+                << "cell " << column << ", 5 shows the plain red piece";
+        const Image plain = game.RedPieceImage;
+        const Image shown
+            = game.machine.CaptureImage(game.ColumnX[10], game.RowY[5], game.ColumnX[10] + 24, game.RowY[5] + 10);
+        EXPECT_EQ(shown.pixels, plain.pixels) << "the new-piece panel is gone";
+    }
+
+    TEST_F(CaptureRule, PlacementSoundsAndPausesForEachSide)
+    {
+        const Tone high { 300, 0.3 };
+        const Tone low { 200, 0.2 };
+        const Tone end { 400, 0.5 };
+        std::vector<Tone> twentyOne;
+        for (int k = 0; k < 21; ++k) {
+            twentyOne.push_back(high);
+            twentyOne.push_back(low);
+        }
+        twentyOne.push_back(end);
+        struct Case {
+            const char* name;
+            std::vector<Piece> pieces;
+            int column;
+            int row;
+            Mover mover;
+            std::vector<Tone> tones;
+            std::uint64_t ticks;
+        };
+        const Case cases[] = {
+            { "red turning two", { { 11, 5, 'W' }, { 12, 5, 'W' }, { 13, 5, 'R' } }, 10, 5, Mover::Red,
+                { high, low, high, low, end }, 18 + 7 * 2 },
+            { "white turning two", { { 11, 5, 'R' }, { 12, 5, 'R' }, { 13, 5, 'W' } }, 10, 5, Mover::White,
+                { { 400, 0.3 }, high, low, high, low, end }, 18 + 13 + 7 * 2 },
+            { "red turning the 21 of a row", Join({ RunOf(2, 4, 1, 0, 21, 'W'), { { 23, 4, 'R' } } }), 1, 4, Mover::Red,
+                twentyOne, 18 + 7 * 21 },
+        };
+        for (const Case& c : cases) {
+            Scene local;
+            local.BuildBoard();
+            local.LayOut(Position(c.pieces));
+            local.host.ClearSounds();
+            const std::uint64_t start = local.host.Ticks();
+            PlayMove(local.game, c.column, c.row, c.mover);
+            EXPECT_EQ(local.host.Ticks() - start, c.ticks) << c.name;
+            EXPECT_EQ(local.Tones(), c.tones) << c.name;
+            EXPECT_EQ(local.Bells(), 0) << c.name;
+        }
+    }
+
+    // When each sound starts, in ticks from the start of the placement.
+    std::vector<std::pair<std::string, std::uint64_t>> Heard(const Scene& scene, std::uint64_t startTick)
+    {
+        std::vector<std::pair<std::string, std::uint64_t>> heard;
+        for (const SoundEvent& sound : scene.host.Sounds()) {
+            const std::string name
+                = sound.kind == SoundEvent::Kind::Bell ? "bell" : std::to_string(sound.frequencyHz) + " Hz";
+            heard.emplace_back(name, sound.startPit / PitCountsPerTick - startTick);
+        }
+        return heard;
+    }
+
+    TEST_F(CaptureRule, EachSoundComesAtItsPlaceInThePauses)
+    {
+        struct Case {
+            const char* name;
+            std::vector<Piece> pieces;
+            Mover mover;
+            std::vector<std::pair<std::string, std::uint64_t>> heard;
+        };
+        const Case cases[] = {
+            { "red turning one", { { 11, 5, 'W' }, { 12, 5, 'R' } }, Mover::Red,
+                { { "300 Hz", 5 }, { "200 Hz", 10 }, { "400 Hz", 12 } } },
+            { "white turning one", { { 11, 5, 'R' }, { 12, 5, 'W' } }, Mover::White,
+                { { "400 Hz", 0 }, { "300 Hz", 18 }, { "200 Hz", 23 }, { "400 Hz", 25 } } },
+            { "red refused", { { 11, 5, 'W' } }, Mover::Red, { { "400 Hz", 5 }, { "bell", 18 }, { "bell", 18 } } },
+        };
+        for (const Case& c : cases) {
+            Scene local;
+            local.BuildBoard();
+            local.LayOut(Position(c.pieces));
+            local.host.ClearSounds();
+            const std::uint64_t start = local.host.Ticks();
+            PlayMove(local.game, 10, 5, c.mover);
+            EXPECT_EQ(Heard(local, start), c.heard) << c.name;
+        }
+    }
+
+    TEST_F(CaptureRule, WithSoundOffAPlacementIsSilentAndKeepsItsPauses)
+    {
+        scene.LayOut(Position({ { 11, 5, 'R' }, { 12, 5, 'W' } }));
+        scene.machine.soundOff = 1;
+        scene.host.ClearSounds();
+        const std::uint64_t start = scene.host.Ticks();
+        PlayMove(game, 10, 5, Mover::White);
+        EXPECT_TRUE(scene.host.Sounds().empty());
+        EXPECT_EQ(scene.host.Ticks() - start, 18u + 13 + 7);
+    }
+
+    TEST(CaptureRuleOrder, RunsTurnDirectionByDirectionNearestFirst)
+    {
+        test::Watch watch;
+        Game& game = watch.game;
+        DrawBoardLetters(game, Position(Star()));
+
+        // Every change of a cell's letter from one pause to the next.
+        std::vector<std::string> changes;
+        auto last = BoardLetters(game);
+        watch.host.onWait = [&] {
+            const auto now = BoardLetters(game);
+            for (int row = 1; row <= 14; ++row) {
+                for (int column = 1; column <= 23; ++column) {
+                    const char letter = now[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
+                    if (letter != last[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)])
+                        changes.push_back(std::to_string(column) + "," + std::to_string(row) + ":" + letter);
+                }
+            }
+            last = now;
+        };
+        EXPECT_EQ(PlayMove(game, 12, 7, Mover::Red), 20);
+
+        std::vector<std::string> expected { "12,7:R" };
+        for (std::size_t d = 0; d < Directions.size(); ++d) {
+            for (int k = 1; k <= StarLengths[d]; ++k) {
+                const std::string cell = std::to_string(12 + k * Directions[d].columnStep) + ","
+                    + std::to_string(7 + k * Directions[d].rowStep);
+                // The turning piece shows FlipImage, which reads Blank.
+                expected.push_back(cell + ":B");
+                expected.push_back(cell + ":R");
+            }
+        }
+        EXPECT_EQ(changes, expected);
+    }
+
+    TEST_F(CaptureRule, RedPlacementThatCapturesNothingIsUndoneWithTwoBeeps)
+    {
+        for (const int soundOff : { 0, 1 }) {
+            Scene local;
+            local.BuildBoard();
+            local.LayOut(Position({ { 11, 5, 'W' }, { 12, 5, 'W' }, { 9, 5, 'R' } }));
+            local.machine.soundOff = soundOff;
+            local.host.ClearSounds();
+            const auto letters = local.Letters();
+            const Image before = CellPixels(local.game, 10, 5);
+            const std::uint64_t start = local.host.Ticks();
+
+            EXPECT_EQ(PlayMove(local.game, 10, 5, Mover::Red), 0) << "soundOff " << soundOff;
+
+            EXPECT_EQ(local.Letters(), letters) << "soundOff " << soundOff;
+            EXPECT_EQ(CellPixels(local.game, 10, 5).pixels, before.pixels) << "soundOff " << soundOff;
+            EXPECT_EQ(local.Bells(), soundOff == 0 ? 2 : 0) << "soundOff " << soundOff;
+            EXPECT_EQ(local.Tones(), (soundOff == 0 ? std::vector<Tone> { { 400, 0.5 } } : std::vector<Tone> {}))
+                << "soundOff " << soundOff;
+            EXPECT_EQ(local.host.Ticks() - start, 18u) << "soundOff " << soundOff;
+        }
+    }
+
+    TEST_F(CaptureRule, ComputerSetsItsCursorBetweenThePauseAndTheFirstTurn)
+    {
+        scene.LayOut(Position({ { 11, 5, 'R' }, { 12, 5, 'W' } }));
+        scene.host.ClearSounds();
+        const std::uint64_t start = scene.host.Ticks();
+        int calls = 0;
+        PlayMove(game, 10, 5, Mover::White, [&] {
+            ++calls;
+            EXPECT_EQ(scene.host.Ticks() - start, 18u) << "after the 1-second pause";
+            EXPECT_EQ(scene.Tones(), (std::vector<Tone> { { 400, 0.3 } })) << "before the first flip cue";
+            EXPECT_EQ(ReadCell(game, 10, 5), 15);
+            EXPECT_EQ(game.machine.ReadPixel(game.ColumnX[10] + 10, game.RowY[5] + 5), 14) << "new-piece panel";
+            EXPECT_EQ(ReadCell(game, 11, 5), 4) << "not turned yet";
+        });
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(ReadCell(game, 11, 5), 15);
+    }
+
+    TEST_F(CaptureRule, RedCanMoveFindsAnyCapturingPlacement)
+    {
+        std::array<std::string, 14> full;
+        full.fill("RW" + std::string(21, 'R'));
+        struct Case {
+            const char* name;
+            std::array<std::string, 14> rows;
+            int result;
+        };
+        const Case cases[] = {
+            { "full board", full, 0 },
+            { "only move at (23, 14)", Position({ { 21, 14, 'R' }, { 22, 14, 'W' } }), 1 },
+            { "only move at (23, 14) among blocked cells",
+                Position({ { 21, 14, 'R' }, { 22, 14, 'W' }, { 23, 14, 'B' } }, 'L'), 1 },
+            { "blank cells but nothing to close a run", Position({ { 5, 5, 'W' }, { 6, 6, 'W' } }), 0 },
+            { "white only beyond blocked cells", Position({ { 5, 5, 'W' }, { 6, 5, 'L' }, { 7, 5, 'R' } }), 0 },
+            { "opening position", Position({ { 4, 4, 'W' }, { 5, 4, 'R' } }), 1 },
+        };
+        for (const Case& c : cases) {
+            scene.LayOut(c.rows);
+            const auto before = scene.Letters();
+            int result = 1 - c.result;
+            RedCanMove(game, result, 0);
+            EXPECT_EQ(result, c.result) << c.name;
+            EXPECT_EQ(scene.Letters(), before) << c.name << ": the test changed the board";
+        }
+    }
+
+    TEST(CaptureRuleMouse, RedCanMoveShowsThePointerAsOftenAsItHidesIt)
+    {
+        HeadlessHost::Options options;
+        options.mouseButtons = 2;
+        Scene scene(options);
+        scene.BuildBoard();
+        ASSERT_NE(scene.machine.MouseButtons(), 0);
+        scene.machine.ShowMousePointer();
+        int result = 0;
+        RedCanMove(scene.game, result, 1);
+        EXPECT_TRUE(scene.machine.CurrentFrame().pointerVisible);
+    }
+
+} // namespace
+} // namespace zorvano
