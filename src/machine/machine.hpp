@@ -130,7 +130,8 @@ public:
     // Enters the 640 x 200 graphics screen: every pixel 0, standard palette,
     // text cursor at row 1, column 1.
     void SetGraphicsScreen();
-    // Enters the 80 x 25 text screen, cleared, cursor at row 1, column 1.
+    // Enters the 80 x 25 text screen, cleared, cursor at row 1, column 1,
+    // with the standard palette (so its black is not the game's blue).
     void SetTextScreen();
     // Graphics: every pixel 0. Text: every cell a blank in the current
     // background. The cursor goes home; the palette stays.
@@ -214,7 +215,8 @@ public:
     // Keys come through the extended keyboard functions: keypad 5 with Num
     // Lock gives character 0, scan 255; grey keys (character 224) give 0.
     [[nodiscard]] InputEvent WaitKeyOrMouse(int mouseActive);
-    // Waits for one keystroke with a character and returns it as a text.
+    // Waits for one keystroke and returns its character as a one-character
+    // text; a key without a character gives the character 0.
     [[nodiscard]] std::string ReadKey();
 
     // ---- Mouse ------------------------------------------------------------
@@ -309,6 +311,21 @@ private:
     int background = 0;
     bool screenChanged = true;
     void SetPixel(int x, int y, int colour);
+    // Sets the pixels x1..x2 of row y (x1 <= x2), clipped to the screen.
+    void FillRow(int y, int x1, int x2, int colour);
+    // The text screen's attribute for the current colours.
+    [[nodiscard]] std::uint8_t TextAttribute() const;
+    // Writes one character at the cursor and advances it; past column 80 it
+    // goes on at the next row, and past the last cell it writes nothing.
+    void PutCharacter(std::uint8_t character);
+    // Each 8 x 8 glyph's bits (row 0 in the top byte) with the character it
+    // reads as, sorted by bits, one entry a pattern (text_reading.cpp).
+    struct GlyphCode {
+        std::uint64_t bits = 0;
+        int character = 0;
+    };
+    [[nodiscard]] static std::vector<GlyphCode> GlyphCodesOfFont();
+    std::vector<GlyphCode> glyphCodes = GlyphCodesOfFont();
 
     // Serving the host (wait.cpp).
     enum class WaitReason { Delay, Input };
@@ -317,6 +334,13 @@ private:
     void Serve(std::uint64_t deadlinePit, WaitReason reason);
     void WaitUntilPit(std::uint64_t deadlinePit);
     [[nodiscard]] std::uint64_t NowPit() const;
+    // Moves every event the host holds into the keyboard buffer and the
+    // mouse state, without waiting. Throws ProgramQuit.
+    void TakeInEvents();
+    // The pointer as it was last presented, so that a move or a show of the
+    // pointer alone is shown too.
+    bool presentedPointerVisible = false;
+    MousePosition presentedPointer {};
 
     // Sound (sound.cpp, music.cpp).
     bool backgroundMode = false;
@@ -325,6 +349,9 @@ private:
     int musicOctave = 4;
     int musicLength = 4;
     void ScheduleTone(std::uint64_t startPit, std::uint64_t durationPit, int frequencyHz, double durationTicks);
+    // When the next tone or note starts: in foreground mode after waiting for
+    // the sound playing now to end, in background mode behind it at once.
+    [[nodiscard]] std::uint64_t NextSoundStartPit();
 
     // Keyboard (keyboard.cpp).
     std::deque<Keystroke> keyBuffer;

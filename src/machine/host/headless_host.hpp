@@ -27,16 +27,19 @@ public:
     // One scripted step: delivered when the program next waits for input
     // (atTick empty), or when the virtual clock reaches atTick.
     struct ScriptedInput {
-        std::optional<std::uint64_t> atTick;
-        std::vector<HostEvent> events;
+        std::optional<std::uint64_t> atTick {};
+        std::vector<HostEvent> events {};
         // Ticks that pass with no input (the script's `wait N`).
         std::uint64_t waitTicks = 0;
         // Called when the step is carried out (screenshots, reports).
-        std::function<void()> action;
+        std::function<void()> action {};
     };
 
     explicit HeadlessHost(Options options);
-    HeadlessHost() : HeadlessHost(Options {}) { }
+    HeadlessHost()
+        : HeadlessHost(Options {})
+    {
+    }
 
     // Script building.
     void Add(ScriptedInput input);
@@ -70,10 +73,21 @@ private:
     Options options;
     std::uint64_t nowPit = 0;
     std::deque<ScriptedInput> plain;
+    // Kept in the order of their ticks; steps of one tick in the order added.
     std::deque<ScriptedInput> timed;
     std::deque<HostEvent> pending;
     Frame lastFrame {};
     std::vector<SoundEvent> sounds;
+
+    // A wait for the player: the next plain step, else the next timed one.
+    void WaitForInput();
+    // Takes the next step of the script, if any; false when none is left.
+    bool CarryOutNextStep();
+    // Moves the clock on to targetPit, carrying out the timed steps due on
+    // the way.
+    void AdvanceTo(std::uint64_t targetPit);
+    void CarryOutNextTimed();
+    [[nodiscard]] bool TimedDueBy(std::uint64_t pit) const;
 };
 
 } // namespace zorvano

@@ -1,0 +1,17 @@
+// The machine's life: it is born in the state the PC is in after start-up
+// (every member starts where it is declared) and owns nothing that needs
+// giving back, so construction only binds the host.
+#include "machine/machine.hpp"
+
+#include "machine/host/host.hpp"
+
+namespace zorvano {
+
+Machine::Machine(Host& host)
+    : host(host)
+{
+}
+
+Machine::~Machine() = default;
+
+} // namespace zorvano
