@@ -1,0 +1,66 @@
+// Lines and boxes on the graphics screen. End points are included and every
+// shape is clipped at the screen's edges, so a shape partly off the screen
+// draws exactly its visible part.
+#include "machine/machine.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace zorvano {
+
+void Machine::DrawLine(int x1, int y1, int x2, int y2, int colour)
+{
+    if (y1 == y2) {
+        FillRow(y1, std::min(x1, x2), std::max(x1, x2), colour);
+        return;
+    }
+    if (x1 == x2) {
+        int top = std::max(std::min(y1, y2), 0);
+        int bottom = std::min(std::max(y1, y2), ScreenHeight - 1);
+        for (int y = top; y <= bottom; ++y)
+            SetPixel(x1, y, colour);
+        return;
+    }
+    // Bresenham's line, in 64 bits so that far-off end points cannot overflow.
+    std::int64_t dx = std::llabs(static_cast<std::int64_t>(x2) - x1);
+    std::int64_t dy = -std::llabs(static_cast<std::int64_t>(y2) - y1);
+    int stepX = x1 < x2 ? 1 : -1;
+    int stepY = y1 < y2 ? 1 : -1;
+    std::int64_t error = dx + dy;
+    int x = x1;
+    int y = y1;
+    while (true) {
+        SetPixel(x, y, colour);
+        if (x == x2 && y == y2)
+            break;
+        std::int64_t twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            x += stepX;
+        }
+        if (twice <= dx) {
+            error += dx;
+            y += stepY;
+        }
+    }
+}
+
+void Machine::DrawBox(int x1, int y1, int x2, int y2, int colour)
+{
+    DrawLine(x1, y1, x2, y1, colour);
+    DrawLine(x1, y2, x2, y2, colour);
+    DrawLine(x1, y1, x1, y2, colour);
+    DrawLine(x2, y1, x2, y2, colour);
+}
+
+void Machine::FillBox(int x1, int y1, int x2, int y2, int colour)
+{
+    int left = std::min(x1, x2);
+    int right = std::max(x1, x2);
+    int top = std::max(std::min(y1, y2), 0);
+    int bottom = std::min(std::max(y1, y2), ScreenHeight - 1);
+    for (int y = top; y <= bottom; ++y)
+        FillRow(y, left, right, colour);
+}
+
+} // namespace zorvano

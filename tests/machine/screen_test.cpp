@@ -1,0 +1,215 @@
+// The graphics screen as the game relies on it: what is drawn is what is read
+// back, index 0 reads 0 however it is shown, images replace what they cover,
+// and a saved screen comes back pixel for pixel in the adapter's plane layout.
+#include "machine/machine.hpp"
+#include "support/scene.hpp"
+
+#include <algorithm>
+#include <array>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace zorvano {
+namespace {
+
+    // A rectangle whose pixels run through all 16 colours, different on every row.
+    void DrawPattern(Machine& machine, int left, int top, int width, int height)
+    {
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x)
+                machine.FillBox(left + x, top + y, left + x, top + y, (x + 3 * y) % 16);
+        }
+    }
+
+    TEST(Screen, ReadPixelGivesWhatPutImageWroteWhileIndexZeroShowsBlue)
+    {
+        test::Scene scene;
+        Machine& machine = scene.machine;
+        machine.SetGraphicsScreen();
+        machine.SetColours(13, 1);
+        DrawPattern(machine, 10, 20, 25, 12);
+        Image image = machine.CaptureImage(10, 20, 34, 31);
+        machine.ClearScreen();
+        machine.PutImage(300, 100, image);
+
+        for (int y = 0; y < 12; ++y) {
+            for (int x = 0; x < 25; ++x)
+                ASSERT_EQ(machine.ReadPixel(300 + x, 100 + y), (x + 3 * y) % 16) << "at dx " << x << ", dy " << y;
+        }
+        EXPECT_EQ(machine.ReadPixel(300, 100), 0);
+        EXPECT_EQ(machine.Palette()[0], StandardPalette[1]);
+        Frame frame = machine.CurrentFrame();
+        EXPECT_EQ(frame.palette[0], StandardPalette[1]);
+        EXPECT_EQ((*frame.pixels)[100 * ScreenWidth + 300], 0);
+        for (std::size_t index = 1; index < 16; ++index)
+            EXPECT_EQ(frame.palette[index], StandardPalette[index]) << "only index 0 changes, not " << index;
+    }
+
+    TEST(Screen, CaptureImageIncludesBothCornersAndPutImageReplacesEveryPixel)
+    {
+        test::Scene scene;
+        Machine& machine = scene.machine;
+        DrawPattern(machine, 0, 0, 7, 4);
+        Image image = machine.CaptureImage(0, 0, 6, 3);
+        EXPECT_EQ(image.width, 7);
+        EXPECT_EQ(image.height, 4);
+        ASSERT_EQ(image.pixels.size(), 28U);
+
+        machine.FillBox(100, 100, 120, 120, 12);
+        machine.PutImage(105, 105, image);
+        for (int y = 100; y <= 120; ++y) {
+            for (int x = 100; x <= 120; ++x) {
+                bool covered = x >= 105 && x <= 111 && y >= 105 && y <= 108;
+                int expected = covered ? (x - 105 + 3 * (y - 105)) % 16 : 12;
+                ASSERT_EQ(machine.ReadPixel(x, y), expected) << "at (" << x << ", " << y << ")";
+            }
+        }
+    }
+
+    TEST(Screen, PutImageAtTheEdgeDrawsOnlyItsVisiblePart)
+    {
+        test::Scene scene;
+        Machine& machine = scene.machine;
+        machine.FillBox(0, 0, 3, 3, 9);
+        Image image = machine.CaptureImage(0, 0, 3, 3);
+        machine.ClearScreen();
+        machine.PutImage(638, 198, image);
+        EXPECT_EQ(machine.ReadPixel(638, 198), 9);
+        EXPECT_EQ(machine.ReadPixel(639, 199), 9);
+        EXPECT_EQ(machine.ReadPixel(0, 199), 0) << "nothing wraps to the next row";
+        EXPECT_EQ(machine.ReadPixel(0, 0), 0) << "nothing wraps to the top";
+    }
+
+    TEST(Screen, ReadPixelOffTheScreenIsMinusOne)
+    {
+        test::Scene scene;
+        scene.machine.FillBox(0, 0, 639, 199, 15);
+        struct Point {
+            int x;
+            int y;
+        };
+        for (Point point : std::vector<Point> { { -1, 0 }, { 640, 0 }, { 0, -1 }, { 0, 200 }, { -5, 300 } })
+            EXPECT_EQ(scene.machine.ReadPixel(point.x, point.y), -1) << "(" << point.x << ", " << point.y << ")";
+        EXPECT_EQ(scene.machine.ReadPixel(639, 199), 15);
+    }
+
+    TEST(Screen, SetGraphicsScreenClearsEveryPixelAndRestoresThePalette)
+    {
+        test::Scene scene;
+        Machine& machine = scene.machine;
+        machine.SetColours(13, 1);
+        machine.FillBox(0, 0, 639, 199, 6);
+        machine.MoveTextCursor(10, 10);
+        machine.SetGraphicsScreen();
+
+        EXPECT_EQ(machine.Mode(), ScreenMode::Graphics);
+        EXPECT_EQ(machine.Palette(), StandardPalette);
+        const PixelArray& pixels = *machine.CurrentFrame().pixels;
+        EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0), ScreenWidth * ScreenHeight);
+        machine.PrintText("A");
+        EXPECT_EQ(machine.ReadTextCell(1, 1), 'A') << "the cursor is home";
+    }
+
+    TEST(Screen, ClearScreenKeepsThePaletteAndSendsTheCursorHome)
+    {
+        test::Scene scene;
+        Machine& machine = scene.machine;
+        machine.SetColours(13, 1);
+        machine.FillBox(0, 0, 639, 199, 6);
+        machine.MoveTextCursor(7, 30);
+        machine.ClearScreen();
+        EXPECT_EQ(machine.Palette()[0], StandardPalette[1]);
+        EXPECT_EQ(machine.ReadPixel(320, 100), 0);
+        machine.PrintText("Z");
+        EXPECT_EQ(machine.ReadTextCell(1, 1), 'Z');
+    }
+
+    TEST(Screen, RestoreScreenBringsBackEveryPixelButNotThePalette)
+    {
+        test::Scene scene;
+        Machine& machine = scene.machine;
+        machine.SetColours(13, 1);
+        DrawPattern(machine, 0, 0, ScreenWidth, ScreenHeight);
+        const PixelArray drawn = *machine.CurrentFrame().pixels;
+        ScreenBuffer buffer;
+        machine.SaveScreen(buffer);
+
+        machine.SetGraphicsScreen();
+        machine.SetColours(7, 4);
+        machine.RestoreScreen(buffer);
+        EXPECT_TRUE(*machine.CurrentFrame().pixels == drawn);
+        EXPECT_EQ(machine.Palette()[0], StandardPalette[4]);
+    }
+
+    TEST(Screen, SaveScreenWritesTheFourBitPlanes)
+    {
+        test::Scene scene;
+        Machine& machine = scene.machine;
+        machine.FillBox(9, 3, 9, 3, 10); // binary 1010: planes 1 and 3
+        machine.FillBox(0, 0, 0, 0, 1);
+        machine.FillBox(639, 199, 639, 199, 15);
+        ScreenBuffer buffer;
+        buffer.planes.fill(0xAA);
+        machine.SaveScreen(buffer);
+
+        struct Bit {
+            std::size_t byte;
+            std::uint8_t mask;
+        };
+        const std::vector<Bit> set {
+            { 0 * 16000 + 0, 0x80 }, // (0, 0) colour 1
+            { 1 * 16000 + 3 * 80 + 1, 0x40 }, // (9, 3), plane 1
+            { 3 * 16000 + 3 * 80 + 1, 0x40 }, // (9, 3), plane 3
+            { 0 * 16000 + 15999, 0x01 }, // (639, 199) colour 15, every plane
+            { 1 * 16000 + 15999, 0x01 },
+            { 2 * 16000 + 15999, 0x01 },
+            { 3 * 16000 + 15999, 0x01 },
+        };
+        std::array<std::uint8_t, 64000> expected {};
+        for (Bit bit : set)
+            expected[bit.byte] |= bit.mask;
+        for (std::size_t byte = 0; byte < expected.size(); ++byte)
+            ASSERT_EQ(buffer.planes[byte], expected[byte]) << "plane " << byte / 16000 << ", byte " << byte % 16000;
+    }
+
+    TEST(Screen, CurrentFrameShowsTheModeAndThePointer)
+    {
+        test::Scene scene(HeadlessHost::Options { .mouseButtons = 2 });
+        Machine& machine = scene.machine;
+        ASSERT_NE(machine.MouseButtons(), 0);
+        EXPECT_FALSE(machine.CurrentFrame().pointerVisible);
+        machine.ShowMousePointer();
+        machine.SetMousePosition(100, 50);
+        Frame frame = machine.CurrentFrame();
+        EXPECT_TRUE(frame.pointerVisible);
+        EXPECT_EQ(frame.pointerX, 100);
+        EXPECT_EQ(frame.pointerY, 50);
+        EXPECT_EQ(frame.mode, ScreenMode::Graphics);
+
+        machine.SetTextScreen();
+        frame = machine.CurrentFrame();
+        EXPECT_EQ(frame.mode, ScreenMode::Text);
+        ASSERT_NE(frame.cells, nullptr);
+        EXPECT_EQ((*frame.cells)[0].character, ' ');
+    }
+
+    TEST(Screen, AChangedPaletteOrScreenIsShownAtTheNextWait)
+    {
+        test::Scene scene;
+        Machine& machine = scene.machine;
+        machine.SetGraphicsScreen();
+        machine.SetColours(13, 1);
+        machine.DelayTicks(1);
+        EXPECT_EQ(scene.host.LastFrame().palette[0], StandardPalette[1]);
+        machine.SetTextScreen();
+        machine.DelayTicks(1);
+        EXPECT_EQ(scene.host.LastFrame().mode, ScreenMode::Text);
+        EXPECT_EQ(scene.host.LastFrame().palette[0], StandardPalette[0]);
+        machine.SetGraphicsScreen();
+        machine.DelayTicks(1);
+        EXPECT_EQ(scene.host.LastFrame().mode, ScreenMode::Graphics);
+    }
+
+} // namespace
+} // namespace zorvano
