@@ -1,0 +1,28 @@
+// The cursor box shared by the human's cursor and the computer's sweep.
+#include "opponent/cursor_box.hpp"
+
+namespace zorvano {
+
+namespace {
+    int ColumnEdge(const Game& game, int column)
+    {
+        return game.ColumnX.at(static_cast<std::size_t>(column));
+    }
+    int RowEdge(const Game& game, int row)
+    {
+        return game.RowY.at(static_cast<std::size_t>(row));
+    }
+} // namespace
+
+int ColourUnderCursorBox(Game& game, int column, int row)
+{
+    return game.machine.ReadPixel(ColumnEdge(game, column) + 2, RowEdge(game, row) + 2);
+}
+
+void DrawCursorBox(Game& game, int column, int row, int colour)
+{
+    game.machine.DrawBox(ColumnEdge(game, column) + 2, RowEdge(game, row) + 2, ColumnEdge(game, column + 1) - 3,
+        RowEdge(game, row + 1) - 2, colour);
+}
+
+} // namespace zorvano
