@@ -8,8 +8,12 @@ if(ZORVANO_SANITIZE)
   target_compile_options(zorvano_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
   target_link_options(zorvano_flags INTERFACE -fsanitize=address,undefined)
 endif()
+if(ZORVANO_FUZZ)
+  # Coverage for libFuzzer in every library the fuzz targets link.
+  target_compile_options(zorvano_flags INTERFACE -fsanitize=fuzzer-no-link)
+endif()
 
-# zorvano_layer(name folder deps...): one library per folder, its sources found by glob.
+# zorvano_layer(name deps...): one library per folder, its sources found by glob.
 function(zorvano_layer name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(${name} STATIC ${sources})

@@ -1,0 +1,83 @@
+// The field reader of the sequential text files.
+#include "machine/field_reader.hpp"
+
+#include "machine/machine.hpp"
+
+#include <algorithm>
+
+namespace zorvano {
+
+namespace {
+
+    constexpr char EndOfFileCharacter = 26;
+
+} // namespace
+
+FieldReader::FieldReader(std::string_view bytes, std::size_t position)
+    : bytes(bytes.substr(0, bytes.find(EndOfFileCharacter)))
+    , position(std::min(position, this->bytes.size()))
+{
+}
+
+std::optional<std::string> FieldReader::ReadField()
+{
+    if (AtEnd())
+        return std::nullopt;
+    SkipBlanks();
+    std::string field = position < bytes.size() && bytes[position] == '"' ? ReadQuoted() : ReadUpTo(",\r");
+    EndField();
+    return field;
+}
+
+std::optional<int> FieldReader::ReadNumberField()
+{
+    if (AtEnd())
+        return std::nullopt;
+    SkipBlanks();
+    const std::string field = ReadUpTo(", \r");
+    EndField();
+    return TextToNumber(field);
+}
+
+void FieldReader::SkipBlanks()
+{
+    while (position < bytes.size() && bytes[position] == ' ')
+        ++position;
+}
+
+std::string FieldReader::ReadQuoted()
+{
+    // An unclosed quotation runs to the end of the file.
+    const std::size_t start = position + 1;
+    const std::size_t close = std::min(bytes.find('"', start), bytes.size());
+    position = std::min(close + 1, bytes.size());
+    return std::string(bytes.substr(start, close - start));
+}
+
+std::string FieldReader::ReadUpTo(std::string_view endings)
+{
+    std::string field;
+    for (; position < bytes.size() && endings.find(bytes[position]) == std::string_view::npos; ++position) {
+        if (bytes[position] != '\n' && bytes[position] != '\0')
+            field += bytes[position];
+    }
+    while (!field.empty() && field.back() == ' ')
+        field.pop_back();
+    return field;
+}
+
+void FieldReader::EndField()
+{
+    SkipBlanks();
+    if (position >= bytes.size())
+        return;
+    if (bytes[position] == ',') {
+        ++position;
+    } else if (bytes[position] == '\r') {
+        ++position;
+        if (position < bytes.size() && bytes[position] == '\n')
+            ++position;
+    }
+}
+
+} // namespace zorvano

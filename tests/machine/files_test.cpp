@@ -1,0 +1,306 @@
+// The sequential text files in the host's folder: the bytes written, the
+// fields read back, appending and replacing, a write that fails, the names
+// and numbers a file may have, and the probe.
+#include "support/scene.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace zorvano {
+namespace {
+
+    namespace fs = std::filesystem;
+    using namespace std::string_literals;
+
+    const std::string Placeholder = "XXX, 00/00/00, XXX, 0, 0\r\n";
+
+    std::string Bytes(const fs::path& file)
+    {
+        std::ifstream stream(file, std::ios::binary);
+        return { std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>() };
+    }
+
+    void Put(const fs::path& file, const std::string& bytes)
+    {
+        std::ofstream stream(file, std::ios::binary);
+        stream << bytes;
+    }
+
+    std::vector<std::string> Names(const fs::path& folder)
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    HeadlessHost::Options In(const fs::path& folder)
+    {
+        return { .folder = folder };
+    }
+
+    class FileServices : public ::testing::Test {
+    protected:
+        test::TempFolder temp;
+        test::Scene scene { In(temp.Path()) };
+        Machine& machine = scene.machine;
+
+        [[nodiscard]] fs::path File(const std::string& name) const { return temp.Path() / name; }
+
+        void WriteTenPlaceholders(std::string_view name)
+        {
+            ASSERT_TRUE(machine.OpenFile(2, name, FileMode::Output));
+            for (int line = 0; line < 10; ++line) {
+                for (const char* item : { "XXX, ", "00/00/00, ", "XXX, ", "0, " })
+                    ASSERT_TRUE(machine.WriteItem(2, item, false));
+                ASSERT_TRUE(machine.WriteItem(2, "0", true));
+            }
+            ASSERT_TRUE(machine.CloseFile(2));
+        }
+    };
+
+    TEST_F(FileServices, WriteNumberLineWritesBlankDigitBlankCrLf)
+    {
+        ASSERT_TRUE(machine.OpenFile(1, "ZORVNO.GM", FileMode::Output));
+        ASSERT_TRUE(machine.WriteNumberLine(1, 5));
+        ASSERT_TRUE(machine.CloseFile(1));
+        EXPECT_EQ(Bytes(File("ZORVNO.GM")), " 5 \r\n");
+    }
+
+    TEST_F(FileServices, ASavedGameReadsBackLineByLine)
+    {
+        std::vector<std::string> columns(23, "BBBBBBBBBBBBBB");
+        columns[3] = "BBBBBWRWBBBBBB";
+        columns[10] = "LLLLLBBBBLLLLL";
+        ASSERT_TRUE(machine.OpenFile(1, "ZORVNO.GM", FileMode::Output));
+        for (const std::string& column : columns)
+            ASSERT_TRUE(machine.WriteItem(1, column, true));
+        ASSERT_TRUE(machine.WriteNumberLine(1, 3));
+        ASSERT_TRUE(machine.CloseFile(1));
+        ASSERT_EQ(Bytes(File("ZORVNO.GM")).size(), 373u);
+
+        ASSERT_TRUE(machine.OpenFile(1, "ZORVNO.GM", FileMode::Input));
+        for (std::size_t column = 0; column < columns.size(); ++column)
+            EXPECT_EQ(machine.ReadField(1), columns[column]) << "column " << column + 1;
+        EXPECT_FALSE(machine.AtEndOfFile(1));
+        EXPECT_EQ(machine.ReadNumberField(1), 3);
+        EXPECT_TRUE(machine.AtEndOfFile(1));
+        // A damaged file's missing lines read as nothing, never as garbage.
+        EXPECT_EQ(machine.ReadField(1), std::nullopt);
+        EXPECT_EQ(machine.ReadNumberField(1), std::nullopt);
+        EXPECT_TRUE(machine.CloseFile(1));
+    }
+
+    TEST_F(FileServices, ReadFieldEndsAtTheCommaAndDropsTheBlankBeforeIt)
+    {
+        Put(File("ZORVANO.SCR"), "AB ,03-05-1990\r\n");
+        ASSERT_TRUE(machine.OpenFile(1, "ZORVANO.SCR", FileMode::Input));
+        EXPECT_EQ(machine.ReadField(1), "AB");
+        EXPECT_EQ(machine.ReadField(1), "03-05-1990");
+        EXPECT_TRUE(machine.AtEndOfFile(1));
+        EXPECT_TRUE(machine.CloseFile(1));
+    }
+
+    TEST_F(FileServices, AppendAddsTheRecordAfterTheTenthLine)
+    {
+        WriteTenPlaceholders("ZORVANO.SCR");
+        ASSERT_TRUE(machine.OpenFile(1, "ZORVANO.SCR", FileMode::Append));
+        for (const char* item : { "AB ", ",", "03-15-1990", ",", "GRID 2", ",", "57", "," })
+            ASSERT_TRUE(machine.WriteItem(1, item, false));
+        ASSERT_TRUE(machine.WriteItem(1, "41", true));
+        ASSERT_TRUE(machine.CloseFile(1));
+
+        std::string expected;
+        for (int line = 0; line < 10; ++line)
+            expected += Placeholder;
+        EXPECT_EQ(Bytes(File("ZORVANO.SCR")), expected + "AB ,03-15-1990,GRID 2,57,41\r\n");
+    }
+
+    TEST_F(FileServices, AppendCreatesAMissingFile)
+    {
+        ASSERT_TRUE(machine.OpenFile(1, "ZORVANO.SCR", FileMode::Append));
+        ASSERT_TRUE(machine.WriteItem(1, "AB", true));
+        ASSERT_TRUE(machine.CloseFile(1));
+        EXPECT_EQ(Bytes(File("ZORVANO.SCR")), "AB\r\n");
+    }
+
+    TEST_F(FileServices, WritingReplacesTheWholeContentAtTheClose)
+    {
+        WriteTenPlaceholders("ZORVANO.SCR");
+        const std::string before = Bytes(File("ZORVANO.SCR"));
+        ASSERT_TRUE(machine.OpenFile(2, "ZORVANO.SCR", FileMode::Output));
+        ASSERT_TRUE(machine.WriteItem(2, "AB,03-15-1990,GRID 2,57,41", true));
+        EXPECT_EQ(Bytes(File("ZORVANO.SCR")), before) << "the old file stays until the close";
+        ASSERT_TRUE(machine.CloseFile(2));
+        EXPECT_EQ(Bytes(File("ZORVANO.SCR")), "AB,03-15-1990,GRID 2,57,41\r\n");
+        EXPECT_EQ(Names(temp.Path()), std::vector<std::string> { "ZORVANO.SCR" });
+    }
+
+    TEST_F(FileServices, AQuitWhileWritingLeavesTheOldFile)
+    {
+        Put(File("ZORVNO.GM"), "old\r\n");
+        {
+            test::Scene quitting(In(temp.Path()));
+            ASSERT_TRUE(quitting.machine.OpenFile(1, "ZORVNO.GM", FileMode::Output));
+            ASSERT_TRUE(quitting.machine.WriteItem(1, "half a game", true));
+        }
+        EXPECT_EQ(Bytes(File("ZORVNO.GM")), "old\r\n");
+        EXPECT_EQ(Names(temp.Path()), std::vector<std::string> { "ZORVNO.GM" });
+    }
+
+    TEST_F(FileServices, AWriteThatFailsSaysSoAndLeavesTheOldFile)
+    {
+        // The folder is moved away while the file is open, so the write
+        // cannot land; the old file, moved with it, must come through whole.
+        const fs::path folder = temp.Path() / "game";
+        const fs::path movedTo = temp.Path() / "moved";
+        fs::create_directory(folder);
+        Put(folder / "ZORVNO.GM", "old\r\n");
+        test::Scene game(In(folder));
+        ASSERT_TRUE(game.machine.OpenFile(1, "ZORVNO.GM", FileMode::Output));
+        ASSERT_TRUE(game.machine.WriteItem(1, "new", true));
+        fs::rename(folder, movedTo);
+        EXPECT_FALSE(game.machine.CloseFile(1));
+        EXPECT_EQ(Bytes(movedTo / "ZORVNO.GM"), "old\r\n");
+
+        // The number is free again and the old file still reads.
+        fs::rename(movedTo, folder);
+        ASSERT_TRUE(game.machine.OpenFile(1, "ZORVNO.GM", FileMode::Input));
+        EXPECT_EQ(game.machine.ReadField(1), "old");
+        EXPECT_TRUE(game.machine.CloseFile(1));
+        EXPECT_EQ(Names(folder), std::vector<std::string> { "ZORVNO.GM" });
+    }
+
+    TEST_F(FileServices, AWriteToAReadOnlyFolderSaysSoAndLeavesTheOldFile)
+    {
+        Put(File("ZORVANO.SCR"), "old\r\n");
+        ASSERT_TRUE(machine.OpenFile(1, "ZORVANO.SCR", FileMode::Output));
+        ASSERT_TRUE(machine.WriteItem(1, "new", true));
+        fs::permissions(temp.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+        const bool folderRefusesWrites = !std::ofstream(File("probe"));
+        if (!folderRefusesWrites) {
+            fs::remove(File("probe"));
+            fs::permissions(temp.Path(), fs::perms::owner_all);
+            GTEST_SKIP() << "this user may write into a read-only folder";
+        }
+        const bool closed = machine.CloseFile(1);
+        fs::permissions(temp.Path(), fs::perms::owner_all);
+        EXPECT_FALSE(closed);
+        EXPECT_EQ(Bytes(File("ZORVANO.SCR")), "old\r\n");
+        EXPECT_EQ(Names(temp.Path()), std::vector<std::string> { "ZORVANO.SCR" });
+    }
+
+    TEST_F(FileServices, OnlyFileNumbersOneAndTwoAndOneFileEach)
+    {
+        for (const int number : { 0, 3, -1 }) {
+            EXPECT_FALSE(machine.OpenFile(number, "ZORVNO.GM", FileMode::Output)) << "file number " << number;
+            EXPECT_FALSE(machine.WriteItem(number, "A", true)) << "file number " << number;
+            EXPECT_FALSE(machine.CloseFile(number)) << "file number " << number;
+        }
+        ASSERT_TRUE(machine.OpenFile(1, "ZORVNO.GM", FileMode::Output));
+        EXPECT_FALSE(machine.OpenFile(1, "ZORVANO.SCR", FileMode::Output)) << "number 1 is busy";
+        ASSERT_TRUE(machine.OpenFile(2, "ZORVANO.SCR", FileMode::Output));
+        EXPECT_TRUE(machine.CloseFile(1));
+        EXPECT_TRUE(machine.CloseFile(2));
+        EXPECT_FALSE(machine.CloseFile(2)) << "closed twice";
+        EXPECT_TRUE(machine.OpenFile(1, "ZORVNO.GM", FileMode::Input)) << "free again after the close";
+        EXPECT_TRUE(machine.CloseFile(1));
+    }
+
+    TEST_F(FileServices, ReadsAndWritesNeedTheirOwnMode)
+    {
+        Put(File("ZORVNO.GM"), "AB\r\n");
+        ASSERT_TRUE(machine.OpenFile(1, "ZORVNO.GM", FileMode::Input));
+        EXPECT_FALSE(machine.WriteItem(1, "CD", true));
+        EXPECT_FALSE(machine.WriteNumberLine(1, 5));
+        ASSERT_TRUE(machine.OpenFile(2, "ZORVANO.SCR", FileMode::Output));
+        EXPECT_EQ(machine.ReadField(2), std::nullopt);
+        EXPECT_EQ(machine.ReadNumberField(2), std::nullopt);
+        EXPECT_TRUE(machine.AtEndOfFile(2)) << "a file not open for reading has nothing to read";
+        EXPECT_TRUE(machine.CloseFile(1));
+        EXPECT_TRUE(machine.CloseFile(2));
+        EXPECT_EQ(Bytes(File("ZORVNO.GM")), "AB\r\n");
+        EXPECT_EQ(machine.ReadField(1), std::nullopt) << "closed";
+        EXPECT_TRUE(machine.AtEndOfFile(1)) << "closed";
+    }
+
+    TEST_F(FileServices, MissingFilesDoNotOpenForReading)
+    {
+        EXPECT_FALSE(machine.OpenFile(1, "ZORVNO.GM", FileMode::Input));
+        fs::create_directory(File("ZORVANO.SCR"));
+        EXPECT_FALSE(machine.OpenFile(1, "ZORVANO.SCR", FileMode::Input)) << "a folder is not a file";
+        EXPECT_FALSE(machine.OpenFile(1, "ZORVANO.SCR", FileMode::Append)) << "a folder is not a file";
+        EXPECT_TRUE(machine.OpenFile(1, "ZORVNO.GM", FileMode::Output)) << "the number is still free";
+        EXPECT_TRUE(machine.CloseFile(1));
+    }
+
+    TEST(FileNames, NamesThatReachOutsideTheFolderAreRefused)
+    {
+        // The game's folder lies inside another that holds files of the same
+        // names; none of these may reach them.
+        test::TempFolder temp;
+        const fs::path folder = temp.Path() / "game";
+        fs::create_directories(folder / "sub");
+        Put(temp.Path() / "ZORVNO.GM", "outside\r\n");
+        Put(folder / "sub" / "ZORVNO.GM", "below\r\n");
+        test::Scene scene(In(folder));
+        for (const std::string& name : { ""s, "."s, ".."s, "../ZORVNO.GM"s, "sub/ZORVNO.GM"s, "sub\\ZORVNO.GM"s,
+                 "/ZORVNO.GM"s, "ZORVNO.GM\0.txt"s }) {
+            EXPECT_FALSE(scene.machine.FileExists(name)) << "name " << name;
+            EXPECT_FALSE(scene.machine.OpenFile(1, name, FileMode::Input)) << "name " << name;
+            EXPECT_FALSE(scene.machine.OpenFile(1, name, FileMode::Output)) << "name " << name;
+            EXPECT_FALSE(scene.machine.OpenFile(1, name, FileMode::Append)) << "name " << name;
+        }
+        EXPECT_EQ(Bytes(temp.Path() / "ZORVNO.GM"), "outside\r\n");
+        EXPECT_EQ(Bytes(folder / "sub" / "ZORVNO.GM"), "below\r\n");
+        EXPECT_EQ(Names(folder), std::vector<std::string> { "sub" });
+    }
+
+    TEST_F(FileServices, NamesIgnoreCaseAsOnThePc)
+    {
+        Put(File("zorvano.scr"), "AB,03-15-1990\r\n");
+        EXPECT_TRUE(machine.FileExists("ZORVANO.SCR"));
+        ASSERT_TRUE(machine.OpenFile(1, "ZORVANO.SCR", FileMode::Input));
+        EXPECT_EQ(machine.ReadField(1), "AB");
+        EXPECT_TRUE(machine.CloseFile(1));
+
+        ASSERT_TRUE(machine.OpenFile(1, "ZORVANO.SCR", FileMode::Output));
+        ASSERT_TRUE(machine.WriteItem(1, "CD", true));
+        ASSERT_TRUE(machine.CloseFile(1));
+        EXPECT_EQ(Names(temp.Path()), std::vector<std::string> { "zorvano.scr" }) << "the existing file is written";
+        EXPECT_EQ(Bytes(File("zorvano.scr")), "CD\r\n");
+
+        ASSERT_TRUE(machine.OpenFile(1, "ZORVNO.GM", FileMode::Output));
+        ASSERT_TRUE(machine.CloseFile(1));
+        EXPECT_TRUE(fs::exists(File("ZORVNO.GM"))) << "a new file takes the name as given";
+    }
+
+    TEST_F(FileServices, FileExistsFindsOnlyFilesThatOpenForReading)
+    {
+        EXPECT_FALSE(machine.FileExists("NOMOUSE"));
+        Put(File("NOMOUSE"), "");
+        EXPECT_TRUE(machine.FileExists("NOMOUSE"));
+        EXPECT_TRUE(machine.FileExists("NOMOUSE\0ignored"s)) << "the name ends at its NUL";
+        EXPECT_FALSE(machine.FileExists(""));
+        fs::create_directory(File("ZORVNO.GM"));
+        EXPECT_FALSE(machine.FileExists("ZORVNO.GM")) << "a folder is not a file";
+    }
+
+    TEST_F(FileServices, FileExistsProbesTheFirst79Characters)
+    {
+        std::string name;
+        for (int index = 0; index < 100; ++index)
+            name += static_cast<char>('A' + index % 26);
+        Put(File(name), "the whole name\r\n");
+        EXPECT_FALSE(machine.FileExists(name)) << "only the first 79 characters count";
+        Put(File(name.substr(0, 79)), "its first 79 characters\r\n");
+        EXPECT_TRUE(machine.FileExists(name));
+    }
+
+} // namespace
+} // namespace zorvano
