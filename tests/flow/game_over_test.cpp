@@ -57,6 +57,28 @@ namespace {
         EXPECT_EQ(scene.machine.ReadPixel(scene.game.ColumnX[5] + 2, scene.game.RowY[5] + 2), 9);
     }
 
+    TEST(ComputerPassStep, HumanMoveAfterThePassNamesTheComputerAgain)
+    {
+        // After the pass the human moves, and the computer is to try again:
+        // the indicator says " MY " although the last move was the human's.
+        Scene scene;
+        scene.BuildBoard();
+        scene.LayOut(OnlyRedCanMove());
+        ASSERT_EQ(ComputerTurn(scene.game), Step::ComputerPassStep);
+        ASSERT_EQ(ComputerPassStep(scene.game), Step::HumanTurn);
+        const std::uint64_t moveStart = scene.host.Ticks();
+        Film film(scene, moveStart, moveStart + 100, { 13, 14 });
+        scene.host.AddKey(RightArrowKey);
+        scene.host.AddKey(RightArrowKey);
+        scene.host.AddKey(KeyOf(' '));
+
+        EXPECT_EQ(RunStep(scene.game, Step::HumanTurn), Step::ComputerTurn);
+
+        EXPECT_EQ(scene.Letters()[0].substr(0, 3), "RRR");
+        EXPECT_TRUE(film.Showed({ { 13, 39, " MY " }, { 14, 39, "TURN" } }));
+        EXPECT_FALSE(film.Showed({ { 13, 39, "YOUR" } }));
+    }
+
     TEST(ComputerPassStep, MousePlayerGetsThePointerBesideTheFirstCell)
     {
         Scene scene(StartingAt(0, 2));

@@ -1,6 +1,7 @@
 // The computer's turn as the player sees and hears it: which cell it plays,
 // the sweep that points the cell out, and what happens when either side has
 // no move.
+#include "board/score_step.hpp"
 #include "opponent/computer_turn.hpp"
 #include "opponent/move_choice.hpp"
 #include "opponent/turn_scene.hpp"
@@ -254,7 +255,13 @@ namespace {
         Write(rows, 1, 14, "WR");
         Prepare(scene, rows);
         std::vector<std::string> messages;
-        LookEveryTick(scene, 1000, [&] { messages.push_back(scene.TextRow(2).substr(39, 38)); });
+        // The word the turn indicator shows, empty while there is none.
+        std::vector<std::string> indicator;
+        LookEveryTick(scene, 1000, [&] {
+            messages.push_back(scene.TextRow(2).substr(39, 38));
+            const std::string word = scene.TextRow(13).substr(38, 4);
+            indicator.push_back(word == " MY " || word == "YOUR" ? word : "");
+        });
 
         EXPECT_EQ(ComputerTurn(scene.game), Step::ComputerTurn);
         EXPECT_EQ(scene.Bells(), 1);
@@ -270,6 +277,10 @@ namespace {
             (std::vector<std::string> {
                 std::string(38, ' '), message, std::string(38, ' '), message, std::string(38, ' ') }));
         EXPECT_EQ(scene.TextRow(2).substr(39, 38), std::string(38, ' '));
+        // Each pass is followed by the score step, which names the computer as
+        // the side to move again: the human's pass adds no step to the count.
+        EXPECT_EQ(Runs(indicator), (std::vector<std::string> { "", " MY ", "", " MY ", "" }));
+        EXPECT_EQ(scene.TextRow(2).substr(4, ScoreLine(0, 6).size()), ScoreLine(0, 6));
     }
 
     TEST(ComputerTurn, FillingTheLastBlankCellEndsTheGame)
