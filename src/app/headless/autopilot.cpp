@@ -1,0 +1,317 @@
+// The autopilot reads the screen the way a player does: the prompt line, the
+// options label, the game-over box, the board's colours and the cursor box.
+// It works out for itself where a red piece captures; of the program it knows
+// only the board's geometry, never the game's variables. Every answer must
+// show on the screen; when one does not, it stops the run instead of trying
+// again for ever.
+#include "app/headless/autopilot.hpp"
+
+#include "board/board_rows.hpp"
+#include "board/cells.hpp"
+
+#include <algorithm>
+
+namespace zorvano {
+
+namespace {
+
+    constexpr int CursorColour = 12;
+    constexpr int BoxEdgeColour = 10;
+
+    constexpr std::string_view CoinPrompt = " FLIP COIN?  <H>eads <T>ails";
+    constexpr std::string_view SavePrompt = "SAVE SCORE TO DISK (Y/N)?";
+    constexpr std::string_view AnotherPrompt = "ANOTHER GAME (Y/N) ?";
+    constexpr std::string_view OptionsLabel = "<O>PTIONS";
+    // The message line as read from column 36: prompts start at 38, 40, 46.
+    constexpr int MessageFirstColumn = 36;
+
+    constexpr std::array<Cell, 8> Steps { {
+        { 1, 0 },
+        { -1, 0 },
+        { 0, -1 },
+        { 0, 1 },
+        { 1, 1 },
+        { 1, -1 },
+        { -1, 1 },
+        { -1, -1 },
+    } };
+
+    // The board with a border of blanks round it, so a run walks off the
+    // edge without a bounds check: a run never continues past a blank.
+    constexpr int PaddedColumns = BoardColumns + 2;
+    using PaddedBoard = std::array<char, PaddedColumns*(BoardRowCount + 2)>;
+
+    PaddedBoard Padded(const BoardLetterRows& board)
+    {
+        PaddedBoard padded;
+        padded.fill(' ');
+        for (std::size_t row = 0; row < board.size(); ++row) {
+            const std::size_t length = std::min<std::size_t>(board[row].size(), BoardColumns);
+            std::copy_n(board[row].begin(), length, padded.begin() + (row + 1) * PaddedColumns + 1);
+        }
+        return padded;
+    }
+
+    bool Captures(const PaddedBoard& board, int at, char mover)
+    {
+        const char opponent = mover == 'R' ? 'W' : 'R';
+        for (const Cell step : Steps) {
+            const int offset = step.row * PaddedColumns + step.column;
+            int next = at + offset;
+            if (board[static_cast<std::size_t>(next)] != opponent)
+                continue;
+            while (board[static_cast<std::size_t>(next)] == opponent)
+                next += offset;
+            if (board[static_cast<std::size_t>(next)] == mover)
+                return true;
+        }
+        return false;
+    }
+
+    bool AllBlank(std::string_view text)
+    {
+        return std::all_of(text.begin(), text.end(), [](char ch) { return ch == ' '; });
+    }
+
+    bool HasAt(std::string_view line, std::size_t offset, std::string_view text)
+    {
+        return line.size() >= offset + text.size() && line.substr(offset, text.size()) == text;
+    }
+
+    bool BoxOutlineAt(const Machine& machine, int x0, int y0, int x1, int y1)
+    {
+        for (int x = x0; x <= x1; ++x) {
+            if (machine.ReadPixel(x, y0) != CursorColour || machine.ReadPixel(x, y1) != CursorColour)
+                return false;
+        }
+        for (int y = y0; y <= y1; ++y) {
+            if (machine.ReadPixel(x0, y) != CursorColour || machine.ReadPixel(x1, y) != CursorColour)
+                return false;
+        }
+        return true;
+    }
+
+    // Every pixel of the text cells is colour 0: they read as blanks.
+    bool CellsCleared(const Machine& machine, int row, int first, int count)
+    {
+        const PixelArray& pixels = *machine.CurrentFrame().pixels;
+        for (int y = (row - 1) * 8; y < row * 8; ++y) {
+            const auto from = pixels.begin() + y * ScreenWidth + (first - 1) * 8;
+            if (std::any_of(from, from + count * 8, [](std::uint8_t colour) { return colour != 0; }))
+                return false;
+        }
+        return true;
+    }
+
+    std::string Joined(const BoardLetterRows& board)
+    {
+        std::string joined;
+        for (const std::string& row : board)
+            joined += row;
+        return joined;
+    }
+
+} // namespace
+
+std::vector<Cell> CapturingCells(const BoardLetterRows& board, char mover)
+{
+    const PaddedBoard padded = Padded(board);
+    std::vector<Cell> cells;
+    for (int column = 1; column <= BoardColumns; ++column) {
+        for (int row = 1; row <= BoardRowCount; ++row) {
+            const int at = row * PaddedColumns + column;
+            if (padded[static_cast<std::size_t>(at)] == 'B' && Captures(padded, at, mover))
+                cells.push_back({ column, row });
+        }
+    }
+    return cells;
+}
+
+Prompt ClassifyScreen(const ScreenLook& look)
+{
+    if (!look.graphics)
+        return Prompt::Unknown;
+    const std::string_view message = look.messageLine;
+    if (HasAt(message, 40 - MessageFirstColumn, CoinPrompt))
+        return Prompt::CoinToss;
+    if (HasAt(message, 38 - MessageFirstColumn, SavePrompt))
+        return Prompt::SaveScore;
+    if (!AllBlank(message))
+        return Prompt::Unknown;
+    if (look.resultBox)
+        return look.anotherGameLine == AnotherPrompt ? Prompt::AnotherGame : Prompt::Unknown;
+    return look.optionsLabel == OptionsLabel ? Prompt::HumanToMove : Prompt::Unknown;
+}
+
+std::vector<KeyPress> CursorKeys(Cell from, Cell to)
+{
+    const KeyPress right { .scanCode = 77, .grey = true };
+    const KeyPress left { .scanCode = 75, .grey = true };
+    const KeyPress down { .scanCode = 80, .grey = true };
+    const KeyPress up { .scanCode = 72, .grey = true };
+    std::vector<KeyPress> keys;
+    for (int column = from.column; column != to.column; column += column < to.column ? 1 : -1)
+        keys.push_back(column < to.column ? right : left);
+    for (int row = from.row; row != to.row; row += row < to.row ? 1 : -1)
+        keys.push_back(row < to.row ? down : up);
+    keys.push_back({ .scanCode = 57 });
+    return keys;
+}
+
+std::string ScreenText(const Machine& machine, int row, int first, int count)
+{
+    std::string text;
+    for (int column = first; column < first + count && column <= TextColumns; ++column) {
+        const int code = machine.ReadTextCell(row, column);
+        text += code < 0 ? '?' : static_cast<char>(code);
+    }
+    return text;
+}
+
+bool ResultBoxShown(const Machine& machine)
+{
+    // Corners of the green edge: no cell image ever has colour 10 there.
+    return machine.Mode() == ScreenMode::Graphics && machine.ReadPixel(209, 84) == BoxEdgeColour
+        && machine.ReadPixel(426, 120) == BoxEdgeColour && machine.ReadPixel(209, 120) == BoxEdgeColour
+        && machine.ReadPixel(426, 84) == BoxEdgeColour;
+}
+
+std::optional<Cell> FindCursorBox(const Game& game)
+{
+    std::optional<Cell> found;
+    for (int column = 1; column <= BoardColumns; ++column) {
+        for (int row = 1; row <= BoardRowCount; ++row) {
+            const auto c = static_cast<std::size_t>(column);
+            const auto r = static_cast<std::size_t>(row);
+            // The outline from (+2, +2) to (+22, +9) inside the cell.
+            if (!BoxOutlineAt(
+                    game.machine, game.ColumnX[c] + 2, game.RowY[r] + 2, game.ColumnX[c + 1] - 3, game.RowY[r + 1] - 2))
+                continue;
+            if (found)
+                return std::nullopt;
+            found = Cell { column, row };
+        }
+    }
+    return found;
+}
+
+Autopilot::Autopilot(Game& g, HeadlessHost& h, AutopilotOptions o)
+    : game(g)
+    , host(h)
+    , options(o)
+    , random(o.seed)
+{
+}
+
+ScreenLook Autopilot::Look() const
+{
+    const Machine& machine = game.machine;
+    ScreenLook look;
+    look.graphics = machine.Mode() == ScreenMode::Graphics;
+    if (!look.graphics)
+        return look;
+    look.optionsLabel = ScreenText(machine, 1, 70, static_cast<int>(OptionsLabel.size()));
+    const int messageLength = TextColumns - MessageFirstColumn + 1;
+    // Most waits find the line empty; its pixels say so faster than the font.
+    look.messageLine = CellsCleared(machine, 2, MessageFirstColumn, messageLength)
+        ? std::string(static_cast<std::size_t>(messageLength), ' ')
+        : ScreenText(machine, 2, MessageFirstColumn, messageLength);
+    look.resultBox = ResultBoxShown(machine);
+    if (look.resultBox)
+        look.anotherGameLine = ScreenText(machine, 13, 31, static_cast<int>(AnotherPrompt.size()));
+    return look;
+}
+
+void Autopilot::OnIdle()
+{
+    const ScreenLook look = Look();
+    const BoardLetterRows board = BoardLetters(game);
+    CheckProgress(look, board);
+    switch (ClassifyScreen(look)) {
+    case Prompt::CoinToss:
+        Type('H');
+        return;
+    case Prompt::SaveScore:
+        Type('N');
+        return;
+    case Prompt::AnotherGame:
+        ++gamesEnded;
+        Type(gamesEnded < options.games ? 'Y' : 'N');
+        return;
+    case Prompt::HumanToMove:
+        PlaceRedPiece(board);
+        return;
+    case Prompt::Unknown:
+        break;
+    }
+    Fail("the screen asks for something the autopilot does not know", look);
+}
+
+void Autopilot::CheckProgress(const ScreenLook& look, const BoardLetterRows& board)
+{
+    // The same screen at the same tick means the last answer changed nothing.
+    std::string signature = std::to_string(host.Ticks()) + "|" + look.messageLine + "|" + look.anotherGameLine + "|"
+        + look.optionsLabel + "|" + Joined(board);
+    if (signature == lastLook)
+        Fail("the program did not take the autopilot's last answer", look);
+    lastLook = std::move(signature);
+}
+
+void Autopilot::Type(char character)
+{
+    if (const std::optional<KeyPress> key = KeyForCharacter(character))
+        host.AddKey(*key);
+}
+
+void Autopilot::PlaceRedPiece(const BoardLetterRows& board)
+{
+    // Every move that takes adds a piece, so the same board at the next turn
+    // means the placement was refused.
+    const std::string joined = Joined(board);
+    if (joined == lastMoveBoard)
+        Fail("the program refused the autopilot's placement", Look());
+    lastMoveBoard = joined;
+
+    const std::vector<Cell> cells = CapturingCells(board, 'R');
+    if (cells.empty())
+        Fail("it is the human's turn but no cell captures", Look());
+    const Cell target = Choose(cells);
+    if (const std::optional<Cell> cursor = FindCursorBox(game)) {
+        for (const KeyPress& key : CursorKeys(*cursor, target))
+            host.AddKey(key);
+        return;
+    }
+    // The pointer may be hidden at the human's turn (a game's end hides it
+    // more often than the next game shows it), but the driver still counts
+    // the presses, so a player with a mouse clicks all the same.
+    if (!options.mouseDriver)
+        Fail("there is no cursor box on the screen and no mouse to click with", Look());
+    const auto c = static_cast<std::size_t>(target.column);
+    const auto r = static_cast<std::size_t>(target.row);
+    host.AddClick((game.ColumnX[c] + game.ColumnX[c + 1]) / 2, (game.RowY[r] + game.RowY[r + 1]) / 2);
+}
+
+Cell Autopilot::Choose(const std::vector<Cell>& cells)
+{
+    if (options.policy == AutopilotPolicy::First)
+        return cells.front();
+    // The generator's numbers are the same on every library; a distribution's
+    // are not, so the pick is reduced by hand.
+    return cells[random() % cells.size()];
+}
+
+void Autopilot::Fail(const std::string& what, const ScreenLook& look) const
+{
+    std::string message = "autopilot: " + what + " (tick " + std::to_string(host.Ticks()) + ")";
+    if (!look.graphics) {
+        message += "; the text screen is shown";
+    } else {
+        message += "; row 2 from column 36: \"" + look.messageLine + "\"";
+        message += "; row 1 from column 70: \"" + look.optionsLabel + "\"";
+        if (look.resultBox)
+            message += "; row 13 from column 31: \"" + look.anotherGameLine + "\"";
+    }
+    throw AutopilotFailure { message };
+}
+
+} // namespace zorvano

@@ -1,0 +1,108 @@
+// The autopilot: plays the human's side as a person would, from what the
+// screen shows. It calls the coin toss, places red pieces where they capture
+// (by the arrow keys and the space bar, or by a click), declines to save the
+// score and asks for another game until enough games have ended.
+#pragma once
+
+#include "app/headless/options.hpp"
+#include "app/headless/report.hpp"
+#include "board/game.hpp"
+#include "machine/host/headless_host.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace zorvano {
+
+struct Cell {
+    int column = 0;
+    int row = 0;
+    friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+// The blank cells ('B') where a piece of mover ('R' or 'W') traps a straight
+// run of one or more opponent pieces against one of its own in one of the
+// eight directions, in column-by-column order.
+[[nodiscard]] std::vector<Cell> CapturingCells(const BoardLetterRows& board, char mover);
+
+// What the program waits for, as the screen tells it.
+enum class Prompt { CoinToss, SaveScore, AnotherGame, HumanToMove, Unknown };
+
+// The parts of the screen the autopilot reads, as plain characters ('?' for
+// a cell that matches no glyph).
+struct ScreenLook {
+    bool graphics = true;
+    // Row 1, columns 70..78: the options label.
+    std::string optionsLabel {};
+    // Row 2, columns 36..80: the message and prompt line.
+    std::string messageLine {};
+    // Row 13, columns 31..50: where "ANOTHER GAME (Y/N) ?" stands.
+    std::string anotherGameLine {};
+    // The green edge of the game-over box is on the screen.
+    bool resultBox = false;
+};
+
+// Decides the prompt from the look of the screen alone.
+[[nodiscard]] Prompt ClassifyScreen(const ScreenLook& look);
+
+// The arrow keys that move the keyboard cursor from one cell to another,
+// columns first, then the space bar that places the piece.
+[[nodiscard]] std::vector<KeyPress> CursorKeys(Cell from, Cell to);
+
+// Reads text row 1..25 from column first for count cells.
+[[nodiscard]] std::string ScreenText(const Machine& machine, int row, int first, int count);
+
+// True when the green edge of the game-over box is on the screen.
+[[nodiscard]] bool ResultBoxShown(const Machine& machine);
+
+// The cell the keyboard cursor box is drawn on; nothing when no box, or
+// more than one, is on the screen.
+[[nodiscard]] std::optional<Cell> FindCursorBox(const Game& game);
+
+// Thrown when the screen shows something the autopilot cannot answer, or the
+// program did not take its answer.
+struct AutopilotFailure {
+    std::string message {};
+};
+
+struct AutopilotOptions {
+    std::uint32_t seed = 1;
+    AutopilotPolicy policy = AutopilotPolicy::Random;
+    int games = 1;
+    // The machine has a mouse driver: with no cursor box on the screen the
+    // autopilot clicks, as a player with a mouse would, even while the
+    // pointer is hidden.
+    bool mouseDriver = false;
+};
+
+class Autopilot {
+public:
+    Autopilot(Game& game, HeadlessHost& host, AutopilotOptions options);
+
+    // Called when the program waits for input and the script is done: adds
+    // the next keys or click to the host. Throws AutopilotFailure.
+    void OnIdle();
+
+private:
+    Game& game;
+    HeadlessHost& host;
+    AutopilotOptions options;
+    std::mt19937 random;
+    int gamesEnded = 0;
+    // What the screen showed at the last call and at the last human move,
+    // to tell an answer the program ignored.
+    std::string lastLook {};
+    std::string lastMoveBoard {};
+
+    [[nodiscard]] ScreenLook Look() const;
+    void CheckProgress(const ScreenLook& look, const BoardLetterRows& board);
+    void Type(char character);
+    void PlaceRedPiece(const BoardLetterRows& board);
+    [[nodiscard]] Cell Choose(const std::vector<Cell>& cells);
+    [[noreturn]] void Fail(const std::string& what, const ScreenLook& look) const;
+};
+
+} // namespace zorvano

@@ -1,0 +1,74 @@
+// zorvano-headless as a library: a session runs the game on a headless
+// machine, carries out a script, lets the autopilot play and writes the
+// report. The program's main is RunHeadless; tests and benchmarks use the
+// same session directly.
+#pragma once
+
+#include "app/headless/autopilot.hpp"
+#include "app/headless/options.hpp"
+#include "app/headless/report.hpp"
+#include "app/headless/script.hpp"
+#include "app/headless/session_host.hpp"
+
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zorvano {
+
+// How a session's run ended.
+struct SessionEnd {
+    // "program-ended", "script-ended" or "failed".
+    std::string end {};
+    // The program's exit code (0 when the script ended); nothing on failure.
+    std::optional<int> programExitCode {};
+    // The code the runner exits with.
+    int runnerExitCode = 0;
+    // Why the run failed, for standard error.
+    std::string failure {};
+};
+
+class Session {
+public:
+    // Prepares the machine, the game and the script; the report commands of
+    // the script write to out.
+    Session(const RunnerOptions& options, const std::vector<ScriptCommand>& commands, std::ostream& out);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Runs the program from its start until it ends, the script ends, or the
+    // run must stop (a screenshot that cannot be written, a screen the
+    // autopilot does not know, an error of the machine). Call once.
+    [[nodiscard]] SessionEnd Run();
+
+    // The report of the run as it stands (end "running" before Run ends).
+    [[nodiscard]] Report MakeReport(const std::optional<SessionEnd>& end) const;
+    [[nodiscard]] std::string ReportOutput(const std::optional<SessionEnd>& end) const;
+
+    [[nodiscard]] const std::vector<GameRecord>& Games() const { return host->Games(); }
+    [[nodiscard]] Game& GameOfRun() { return *game; }
+
+private:
+    RunnerOptions options;
+    std::ostream& out;
+    std::unique_ptr<HeadlessHost> headless;
+    std::unique_ptr<SessionHost> host;
+    std::unique_ptr<Machine> machine;
+    std::unique_ptr<Game> game;
+    std::unique_ptr<Autopilot> autopilot;
+
+    void AddCommand(const ScriptCommand& command);
+};
+
+// The whole program: reads the options (args without the program's name)
+// and the script (standard input is in), runs the session and prints the
+// report to out, messages to err. Returns the exit code: the program's when
+// it ends, 0 when the script ends, 1 when a screenshot cannot be written or
+// the machine fails, 2 for a bad option, an unreadable script or a script
+// line it cannot read, 3 when the autopilot must give up.
+int RunHeadless(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err);
+
+} // namespace zorvano

@@ -1,0 +1,64 @@
+// The host a runner's session runs the game on: the headless host, with the
+// runner watching every wait. It notes each game's end as the result box and
+// the score line show it, and keeps the sound log only when asked to.
+#pragma once
+
+#include "app/headless/report.hpp"
+#include "board/game.hpp"
+#include "machine/host/headless_host.hpp"
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace zorvano {
+
+// " YOU: 7     COMPUTER: 12 " read back into its two counts; nothing when the
+// text is not a score line.
+struct ScoreCounts {
+    int humanScore = 0;
+    int computerScore = 0;
+};
+[[nodiscard]] std::optional<ScoreCounts> ReadScoreLine(std::string_view text);
+
+// The process's resident memory in kB (/proc/self/statm); nothing where it
+// cannot be read.
+[[nodiscard]] std::optional<long> ResidentKb();
+
+class SessionHost final : public Host {
+public:
+    SessionHost(HeadlessHost& headless, bool keepSounds);
+
+    // Starts watching the game for its ends; until then waits pass unseen.
+    void Watch(Game& game);
+    // The games whose result box has been seen, in order.
+    [[nodiscard]] const std::vector<GameRecord>& Games() const { return games; }
+
+    std::uint64_t NowPit() override { return headless.NowPit(); }
+    CalendarTime LocalTime() override { return headless.LocalTime(); }
+    void WaitUntil(std::uint64_t deadlinePit, WaitKind kind) override;
+    std::optional<HostEvent> NextEvent() override { return headless.NextEvent(); }
+    void Present(const Frame& frame) override { headless.Present(frame); }
+    void PlaySound(const SoundEvent& sound) override;
+    void WarpPointer(int x, int y) override { headless.WarpPointer(x, y); }
+    int MouseButtonCount() override { return headless.MouseButtonCount(); }
+    std::filesystem::path Folder() override { return headless.Folder(); }
+
+private:
+    HeadlessHost& headless;
+    bool keepSounds = true;
+    // Not owned: the game lives beside this host in the session.
+    Game* game = nullptr;
+    // The machine's pixels, which live as long as the machine does.
+    const PixelArray* screen = nullptr;
+    bool resultBoxSeen = false;
+    // The sample-point colours of the cells the result box covers, at the
+    // last wait before it was drawn.
+    std::array<std::uint8_t, 24> underBox {};
+    std::vector<GameRecord> games {};
+
+    void WatchScreen();
+    void RecordGame();
+};
+
+} // namespace zorvano

@@ -1,0 +1,292 @@
+// The autopilot: where a red piece captures, what the screen asks, how the
+// cursor gets to a cell, and whole games played to their end in keyboard and
+// mouse mode, each checked against the board the game ended on.
+#include "app/runner_support.hpp"
+#include "support/scene.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace zorvano {
+namespace {
+
+    using test::JsonValue;
+    using test::RunRunner;
+
+    struct CaptureCase {
+        const char* what;
+        std::vector<std::pair<Cell, char>> pieces;
+        char mover;
+        std::vector<Cell> expected;
+    };
+
+    BoardLetterRows BoardWith(const std::vector<std::pair<Cell, char>>& pieces, char rest)
+    {
+        BoardLetterRows board;
+        board.fill(std::string(23, rest));
+        for (const auto& [cell, letter] : pieces)
+            board[static_cast<std::size_t>(cell.row - 1)][static_cast<std::size_t>(cell.column - 1)] = letter;
+        return board;
+    }
+
+    TEST(AutopilotChoice, CapturingCellsFollowTheCaptureRule)
+    {
+        // Every case fills the rest of the board with blocked cells, so only
+        // the cells named can be blank.
+        const CaptureCase cases[] = {
+            { "one white between", { { { 1, 1 }, 'B' }, { { 2, 1 }, 'W' }, { { 3, 1 }, 'R' } }, 'R', { { 1, 1 } } },
+            { "a long run",
+                { { { 1, 1 }, 'B' }, { { 2, 1 }, 'W' }, { { 3, 1 }, 'W' }, { { 4, 1 }, 'W' }, { { 5, 1 }, 'R' } }, 'R',
+                { { 1, 1 } } },
+            { "run ends at a blank", { { { 1, 1 }, 'B' }, { { 2, 1 }, 'W' }, { { 3, 1 }, 'B' } }, 'R', {} },
+            { "run ends at a blocked cell",
+                { { { 1, 1 }, 'B' }, { { 2, 1 }, 'W' }, { { 3, 1 }, 'L' }, { { 4, 1 }, 'R' } }, 'R', {} },
+            { "run ends at an unknown colour",
+                { { { 1, 1 }, 'B' }, { { 2, 1 }, 'W' }, { { 3, 1 }, 'N' }, { { 4, 1 }, 'R' } }, 'R', {} },
+            { "run ends at the edge", { { { 21, 1 }, 'B' }, { { 22, 1 }, 'W' }, { { 23, 1 }, 'W' } }, 'R', {} },
+            { "own piece next to it", { { { 1, 1 }, 'B' }, { { 2, 1 }, 'R' }, { { 3, 1 }, 'W' } }, 'R', {} },
+            { "up", { { { 5, 3 }, 'B' }, { { 5, 2 }, 'W' }, { { 5, 1 }, 'R' } }, 'R', { { 5, 3 } } },
+            { "down-left", { { { 5, 3 }, 'B' }, { { 4, 4 }, 'W' }, { { 3, 5 }, 'R' } }, 'R', { { 5, 3 } } },
+            { "up-left to the corner", { { { 3, 3 }, 'B' }, { { 2, 2 }, 'W' }, { { 1, 1 }, 'R' } }, 'R', { { 3, 3 } } },
+            { "nothing to trap", { { { 1, 14 }, 'B' }, { { 23, 14 }, 'R' } }, 'R', {} },
+            { "white's view", { { { 1, 1 }, 'B' }, { { 2, 1 }, 'R' }, { { 3, 1 }, 'W' } }, 'W', { { 1, 1 } } },
+            { "column by column",
+                { { { 3, 1 }, 'B' }, { { 4, 1 }, 'W' }, { { 5, 1 }, 'R' }, { { 1, 5 }, 'B' }, { { 1, 6 }, 'W' },
+                    { { 1, 7 }, 'R' } },
+                'R', { { 1, 5 }, { 3, 1 } } },
+        };
+        for (const CaptureCase& test : cases)
+            EXPECT_EQ(CapturingCells(BoardWith(test.pieces, 'L'), test.mover), test.expected) << test.what;
+    }
+
+    TEST(AutopilotChoice, ALongRunAcrossTheBoardCaptures)
+    {
+        BoardLetterRows board = BoardWith({ { { 1, 14 }, 'B' }, { { 23, 14 }, 'R' } }, 'B');
+        for (std::size_t column = 1; column < 22; ++column)
+            board[13][column] = 'W';
+        const std::vector<Cell> cells = CapturingCells(board, 'R');
+        EXPECT_NE(std::find(cells.begin(), cells.end(), Cell { 1, 14 }), cells.end());
+    }
+
+    struct PromptCase {
+        const char* what;
+        ScreenLook look;
+        Prompt expected;
+    };
+
+    ScreenLook LookWith(std::string message, std::string another = std::string(20, ' '), bool box = false)
+    {
+        message.resize(45, ' ');
+        return { .graphics = true,
+            .optionsLabel = "<O>PTIONS",
+            .messageLine = message,
+            .anotherGameLine = another,
+            .resultBox = box };
+    }
+
+    TEST(AutopilotScreen, ClassifiesWhatTheProgramWaitsFor)
+    {
+        const std::string blank(45, ' ');
+        ScreenLook textScreen = LookWith(blank);
+        textScreen.graphics = false;
+        ScreenLook noLabel = LookWith(blank);
+        noLabel.optionsLabel = "         ";
+        const PromptCase cases[] = {
+            { "coin toss", LookWith("     FLIP COIN?  <H>eads <T>ails"), Prompt::CoinToss },
+            { "save score", LookWith("  SAVE SCORE TO DISK (Y/N)?", std::string(20, ' '), true), Prompt::SaveScore },
+            { "another game", LookWith(blank, "ANOTHER GAME (Y/N) ?", true), Prompt::AnotherGame },
+            { "human to move", LookWith(blank), Prompt::HumanToMove },
+            { "start over", LookWith("          START OVER (Y/N)?"), Prompt::Unknown },
+            { "quit", LookWith("    DO YOUR WANT TO QUIT (Y/N) ?"), Prompt::Unknown },
+            { "a message", LookWith("     I CANNOT MAKE A MOVE   YOU GO AGAIN"), Prompt::Unknown },
+            { "box without a prompt", LookWith(blank, std::string(20, ' '), true), Prompt::Unknown },
+            { "text screen", textScreen, Prompt::Unknown },
+            { "no options label", noLabel, Prompt::Unknown },
+        };
+        for (const PromptCase& test : cases)
+            EXPECT_EQ(ClassifyScreen(test.look), test.expected) << test.what;
+    }
+
+    TEST(AutopilotKeys, CursorKeysGoColumnsFirstThenPlace)
+    {
+        const auto scans = [](const std::vector<KeyPress>& keys) {
+            std::vector<int> codes;
+            for (const KeyPress& key : keys)
+                codes.push_back(key.grey ? -key.scanCode : key.scanCode);
+            return codes;
+        };
+        // Grey keys are written negative: -77 right, -75 left, -80 down, -72 up.
+        EXPECT_EQ(scans(CursorKeys({ 1, 1 }, { 3, 2 })), (std::vector<int> { -77, -77, -80, 57 }));
+        EXPECT_EQ(scans(CursorKeys({ 5, 5 }, { 4, 3 })), (std::vector<int> { -75, -72, -72, 57 }));
+        EXPECT_EQ(scans(CursorKeys({ 7, 7 }, { 7, 7 })), (std::vector<int> { 57 }));
+    }
+
+    class AutopilotGame : public ::testing::Test {
+    protected:
+        test::TempFolder folder;
+        test::RunOutput Play(std::vector<std::string> extra, const std::string& script = {})
+        {
+            std::vector<std::string> args { "--dir", folder.Path().string(), "--json", "--autopilot" };
+            args.insert(args.end(), extra.begin(), extra.end());
+            return RunRunner(args, script);
+        }
+        static void ExpectEnded(const test::RunOutput& run, std::size_t games, int mouseActive)
+        {
+            ASSERT_EQ(run.exitCode, 0) << run.err;
+            ASSERT_TRUE(run.report.has_value()) << run.out;
+            const JsonValue& report = *run.report;
+            EXPECT_EQ(report["end"].text, "program-ended");
+            EXPECT_EQ(report["screen"].text, "text");
+            EXPECT_EQ(report["state"]["mouseActive"].Int(), mouseActive);
+            ASSERT_EQ(report["games"].items.size(), games);
+            for (std::size_t i = 0; i < games; ++i)
+                EXPECT_TRUE(test::EndedProperly(report["games"][i])) << "game " << i + 1;
+        }
+    };
+
+    TEST_F(AutopilotGame, PlaysAGameToTheEndWithTheKeyboard)
+    {
+        const test::RunOutput run = Play({ "--seed", "1" });
+        ExpectEnded(run, 1, 0);
+        const JsonValue& state = (*run.report)["state"];
+        EXPECT_EQ(state["coinChoice"].text, "H");
+        EXPECT_EQ(state["takeBackAvailable"].Int(), 1) << "the autopilot placed pieces";
+    }
+
+    TEST_F(AutopilotGame, PlaysAGameToTheEndWithTheMouse)
+    {
+        ExpectEnded(Play({ "--seed", "2", "--mouse", "2" }), 1, 2);
+    }
+
+    TEST_F(AutopilotGame, UsesTheKeyboardWhenTheMarkerFileSaysNoMouse)
+    {
+        std::ofstream(folder.Path() / "NOMOUSE") << "";
+        ExpectEnded(Play({ "--seed", "3", "--mouse", "2" }), 1, 0);
+    }
+
+    TEST_F(AutopilotGame, PlaysSeveralGamesAndTheFirstPolicy)
+    {
+        ExpectEnded(Play({ "--seed", "4", "--games", "3", "--policy", "first" }), 3, 0);
+        ExpectEnded(Play({ "--seed", "4", "--games", "2", "--policy", "first", "--mouse", "3" }), 2, 3);
+    }
+
+    TEST_F(AutopilotGame, TheSameSeedPlaysTheSameGame)
+    {
+        const test::RunOutput first = Play({ "--seed", "9", "--no-sounds" });
+        const test::RunOutput second = Play({ "--seed", "9", "--no-sounds" });
+        const test::RunOutput other = Play({ "--seed", "10", "--no-sounds" });
+        ASSERT_TRUE(first.report && second.report && other.report);
+        const auto board = [](const test::RunOutput& run) { return test::BoardOf((*run.report)["games"][0]["board"]); };
+        EXPECT_EQ(board(first), board(second));
+        EXPECT_NE(board(first), board(other));
+    }
+
+    TEST_F(AutopilotGame, TakesOverWhereTheScriptEnds)
+    {
+        // The script calls tails; the autopilot plays from the first move on.
+        const test::RunOutput run = Play({ "--seed", "5" }, "key t\n");
+        ExpectEnded(run, 1, 0);
+        EXPECT_EQ((*run.report)["state"]["coinChoice"].text, "T");
+    }
+
+    TEST_F(AutopilotGame, StopsLoudlyAtAPromptItDoesNotKnow)
+    {
+        // N at the human's first wait asks "START OVER (Y/N)?".
+        const test::RunOutput run = Play({ "--seed", "1" }, "key h\nkey n\n");
+        EXPECT_EQ(run.exitCode, 3);
+        EXPECT_NE(run.err.find("START OVER (Y/N)?"), std::string::npos) << run.err;
+        ASSERT_TRUE(run.report.has_value());
+        EXPECT_EQ((*run.report)["end"].text, "failed");
+    }
+
+    // The human's wait laid out by hand: a board where only (3, 2) captures,
+    // the options label, and in keyboard mode the cursor box on (1, 1).
+    struct HumanWait : ::testing::Test {
+        test::Scene scene { HeadlessHost::Options { .mouseButtons = 2 } };
+        void LayOut(bool cursorBox)
+        {
+            scene.BuildBoard();
+            BoardLetterRows rows = test::BlankRows();
+            rows[1][3] = 'W';
+            rows[1][4] = 'R';
+            scene.LayOut(rows);
+            scene.machine.MoveTextCursor(1, 70);
+            scene.machine.PrintLine("<O>PTIONS");
+            Game& game = scene.game;
+            if (cursorBox)
+                scene.machine.DrawBox(game.ColumnX[1] + 2, game.RowY[1] + 2, game.ColumnX[2] - 3, game.RowY[2] - 2, 12);
+        }
+        Autopilot MakeAutopilot(bool mouseDriver)
+        {
+            return Autopilot(scene.game, scene.host,
+                { .seed = 1, .policy = AutopilotPolicy::First, .games = 1, .mouseDriver = mouseDriver });
+        }
+    };
+
+    TEST_F(HumanWait, TheKeyboardCursorIsWalkedToTheCapturingCell)
+    {
+        LayOut(true);
+        Autopilot autopilot = MakeAutopilot(false);
+        autopilot.OnIdle();
+        std::vector<int> scans;
+        for (int i = 0; i < 4; ++i)
+            scans.push_back(scene.machine.WaitKeyOrMouse(0).scanCode);
+        EXPECT_EQ(scans, (std::vector<int> { 77, 77, 80, 57 }));
+    }
+
+    TEST_F(HumanWait, WithAMouseItClicksInTheMiddleOfTheCell)
+    {
+        LayOut(false);
+        ASSERT_EQ(scene.machine.MouseButtons(), 2);
+        Autopilot autopilot = MakeAutopilot(true);
+        autopilot.OnIdle();
+        const InputEvent press = scene.machine.WaitKeyOrMouse(2);
+        EXPECT_EQ(press.leftPresses, 1);
+        const MousePosition at = scene.machine.GetMousePosition();
+        EXPECT_EQ(at.x, scene.game.ColumnX[3] + 12);
+        EXPECT_EQ(at.y, scene.game.RowY[2] + 5);
+    }
+
+    TEST_F(HumanWait, AnAnswerThatChangesNothingStopsIt)
+    {
+        LayOut(true);
+        Autopilot autopilot = MakeAutopilot(false);
+        autopilot.OnIdle();
+        try {
+            autopilot.OnIdle();
+            FAIL() << "the same screen at the same tick was answered again";
+        } catch (const AutopilotFailure& failure) {
+            EXPECT_NE(failure.message.find("did not take"), std::string::npos) << failure.message;
+        }
+    }
+
+    TEST_F(HumanWait, APlacementThatLeavesTheBoardAsItWasStopsIt)
+    {
+        LayOut(true);
+        Autopilot autopilot = MakeAutopilot(false);
+        autopilot.OnIdle();
+        // Time passes, but no piece is placed.
+        scene.machine.DelayTicks(20);
+        try {
+            autopilot.OnIdle();
+            FAIL() << "a refused placement was tried again";
+        } catch (const AutopilotFailure& failure) {
+            EXPECT_NE(failure.message.find("refused"), std::string::npos) << failure.message;
+        }
+    }
+
+    TEST_F(HumanWait, WithoutACursorBoxOrAMouseItGivesUp)
+    {
+        LayOut(false);
+        Autopilot autopilot = MakeAutopilot(false);
+        try {
+            autopilot.OnIdle();
+            FAIL() << "the autopilot found a way to place";
+        } catch (const AutopilotFailure& failure) {
+            EXPECT_NE(failure.message.find("no cursor box"), std::string::npos) << failure.message;
+        }
+    }
+
+} // namespace
+} // namespace zorvano

@@ -1,0 +1,183 @@
+// zorvano-headless run by script: the title to the coin toss, screenshots,
+// timed keys, waits, clicks, reports along the way, and how a run ends.
+#include "app/runner_support.hpp"
+#include "support/scene.hpp"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace zorvano {
+namespace {
+
+    using test::Columns;
+    using test::JsonValue;
+    using test::RunRunner;
+
+    class HeadlessRunner : public ::testing::Test {
+    protected:
+        test::TempFolder folder;
+        std::vector<std::string> Args(std::vector<std::string> extra = {}) const
+        {
+            std::vector<std::string> args { "--dir", folder.Path().string(), "--json" };
+            args.insert(args.end(), extra.begin(), extra.end());
+            return args;
+        }
+    };
+
+    TEST_F(HeadlessRunner, AScriptThatEndsAtTheCoinTossShowsItsPrompt)
+    {
+        const test::RunOutput run = RunRunner(Args());
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        ASSERT_TRUE(run.report.has_value()) << run.out;
+        const JsonValue& report = *run.report;
+        EXPECT_EQ(report["end"].text, "script-ended");
+        EXPECT_EQ(report["exitCode"].Int(), 0);
+        EXPECT_EQ(report["screen"].text, "graphics");
+        EXPECT_GT(report["ticks"].Int(), 150) << "the title takes about 9 seconds";
+        ASSERT_EQ(report["text"].items.size(), 25u);
+        for (const JsonValue& row : report["text"].items)
+            EXPECT_EQ(test::Utf8Characters(row.text).size(), 80u) << row.text;
+        EXPECT_EQ(Columns(report["text"][1].text, 40, 28), " FLIP COIN?  <H>eads <T>ails");
+        EXPECT_EQ(Columns(report["text"][0].text, 70, 9), "<O>PTIONS");
+        // The opening groups are on the board, the rest is blank or blocked.
+        const BoardLetterRows board = test::BoardOf(report["board"]);
+        EXPECT_GT(test::CountLetter(board, 'R'), 0);
+        EXPECT_GT(test::CountLetter(board, 'W'), 0);
+        EXPECT_GT(test::CountLetter(board, 'L'), 0);
+        const JsonValue& sounds = report["sounds"];
+        ASSERT_FALSE(sounds.items.empty());
+        EXPECT_EQ(sounds[0]["hz"].Int(), 100) << "the title's first click";
+        EXPECT_EQ(report["games"].items.size(), 0u);
+    }
+
+    bool IsPngOf(const std::filesystem::path& file, std::uint32_t width, std::uint32_t height)
+    {
+        std::ifstream in(file, std::ios::binary);
+        std::array<unsigned char, 24> head {};
+        if (!in.read(reinterpret_cast<char*>(head.data()), head.size()))
+            return false;
+        const std::array<unsigned char, 8> signature { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' };
+        const auto word = [&](std::size_t at) {
+            return static_cast<std::uint32_t>(head[at] << 24 | head[at + 1] << 16 | head[at + 2] << 8 | head[at + 3]);
+        };
+        return std::equal(signature.begin(), signature.end(), head.begin()) && word(16) == width && word(20) == height;
+    }
+
+    TEST_F(HeadlessRunner, ScreenshotsWriteWhatTheScreenShows)
+    {
+        const std::filesystem::path title = folder.Path() / "title.png";
+        const std::filesystem::path coin = folder.Path() / "coin.png";
+        const test::RunOutput run
+            = RunRunner(Args(), "at 20 screenshot " + title.string() + "\nscreenshot " + coin.string() + "\n");
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_TRUE(IsPngOf(title, 640, 200));
+        EXPECT_TRUE(IsPngOf(coin, 640, 200));
+    }
+
+    TEST_F(HeadlessRunner, AScreenshotThatCannotBeWrittenStopsTheRun)
+    {
+        const std::filesystem::path nowhere = folder.Path() / "no such folder" / "coin.png";
+        const test::RunOutput run = RunRunner(Args(), "screenshot " + nowhere.string() + "\nkey h\n");
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.err.find("line 1: cannot write the screenshot"), std::string::npos) << run.err;
+        ASSERT_TRUE(run.report.has_value());
+        EXPECT_EQ((*run.report)["end"].text, "failed");
+    }
+
+    TEST_F(HeadlessRunner, QuittingEndsTheRunWithTheProgramsExitCode)
+    {
+        // H at the toss; Q at the human's first wait, whoever moved first.
+        const test::RunOutput run = RunRunner(Args(), "key h\nkey q\nkey y\nkey h\n");
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        ASSERT_TRUE(run.report.has_value());
+        const JsonValue& report = *run.report;
+        EXPECT_EQ(report["end"].text, "program-ended");
+        EXPECT_EQ(report["exitCode"].Int(), 0);
+        EXPECT_EQ(report["screen"].text, "text");
+        for (const JsonValue& row : report["text"].items)
+            EXPECT_EQ(row.text, std::string(80, ' '));
+        EXPECT_EQ(report["state"]["coinChoice"].text, "H");
+    }
+
+    TEST_F(HeadlessRunner, AKeyAtATickIsTypedDuringTheTitle)
+    {
+        const test::RunOutput run = RunRunner(Args(), "at 30 key t\n");
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        ASSERT_TRUE(run.report.has_value());
+        EXPECT_EQ((*run.report)["state"]["coinChoice"].text, "T");
+        EXPECT_EQ((*run.report)["end"].text, "script-ended");
+    }
+
+    TEST_F(HeadlessRunner, WaitLetsTimePassWithoutInput)
+    {
+        const test::RunOutput plain = RunRunner(Args());
+        const test::RunOutput waited = RunRunner(Args(), "wait 100\n");
+        ASSERT_TRUE(plain.report && waited.report);
+        EXPECT_EQ((*waited.report)["ticks"].Int(), (*plain.report)["ticks"].Int() + 100);
+        EXPECT_EQ(Columns((*waited.report)["text"][1].text, 40, 28), " FLIP COIN?  <H>eads <T>ails");
+    }
+
+    TEST_F(HeadlessRunner, AReportLineReportsTheRunSoFar)
+    {
+        const test::RunOutput run = RunRunner(Args(), "report\nkey h\n");
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        ASSERT_EQ(run.reports.size(), 2u) << run.out;
+        const JsonValue& early = run.reports[0];
+        EXPECT_EQ(early["end"].text, "running");
+        EXPECT_EQ(early["exitCode"].kind, JsonValue::Kind::Null);
+        EXPECT_EQ(Columns(early["text"][1].text, 40, 28), " FLIP COIN?  <H>eads <T>ails");
+        EXPECT_EQ(run.reports[1]["end"].text, "script-ended");
+        EXPECT_GT(run.reports[1]["ticks"].Int(), early["ticks"].Int());
+    }
+
+    TEST_F(HeadlessRunner, AClickBetweenCellsIsRefusedWithTheBell)
+    {
+        // x 55 is the left edge of column 2, which no cell owns.
+        const test::RunOutput run = RunRunner(Args({ "--mouse", "2" }), "key h\nclick 55 100\n");
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        ASSERT_TRUE(run.report.has_value());
+        const JsonValue& report = *run.report;
+        EXPECT_NE(report["state"]["mouseActive"].Int(), 0);
+        const JsonValue& last = report["sounds"].items.back();
+        ASSERT_TRUE(last.Has("bell")) << "the last sound is the refusal's bell";
+        EXPECT_EQ(last["tick"].Int(), report["ticks"].Int());
+    }
+
+    TEST_F(HeadlessRunner, ABadScriptLineStopsItBeforeTheGameStarts)
+    {
+        const test::RunOutput run = RunRunner(Args(), "key h\n\nfly away\n");
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.err.find("-:3: unknown command \"fly\""), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty());
+    }
+
+    TEST_F(HeadlessRunner, BadOptionsExitWithTwo)
+    {
+        const test::RunOutput clock = RunRunner(Args({ "--clock", "25:00:00" }));
+        EXPECT_EQ(clock.exitCode, 2);
+        EXPECT_NE(clock.err.find("--clock"), std::string::npos) << clock.err;
+        const test::RunOutput folderMissing = RunRunner({ "--dir", (folder.Path() / "missing").string() });
+        EXPECT_EQ(folderMissing.exitCode, 2);
+        EXPECT_NE(folderMissing.err.find("is not a folder"), std::string::npos) << folderMissing.err;
+        std::istringstream in;
+        std::ostringstream out;
+        std::ostringstream err;
+        const std::string script = (folder.Path() / "missing.txt").string();
+        EXPECT_EQ(RunHeadless({ "--dir", folder.Path().string(), script }, in, out, err), 2);
+        EXPECT_NE(err.str().find("cannot read the script " + script), std::string::npos) << err.str();
+        EXPECT_TRUE(out.str().empty());
+    }
+
+    TEST_F(HeadlessRunner, TheReadableReportIsTheDefault)
+    {
+        const test::RunOutput run = RunRunner({ "--dir", folder.Path().string() });
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_TRUE(run.reports.empty());
+        EXPECT_NE(run.out.find("end: script-ended\n"), std::string::npos);
+        EXPECT_NE(run.out.find(" FLIP COIN?  <H>eads <T>ails"), std::string::npos);
+    }
+
+} // namespace
+} // namespace zorvano

@@ -1,0 +1,184 @@
+// The runner's script: every command, key names with their prefixes, timed
+// lines, and the line number and reason of a line that cannot be read.
+#include "app/headless/script.hpp"
+
+#include <gtest/gtest.h>
+
+namespace zorvano {
+namespace {
+
+    struct KeyCase {
+        std::string_view name;
+        KeyPress key;
+    };
+
+    TEST(ScriptKeys, NamesGiveTheKeyAtItsPosition)
+    {
+        const KeyCase cases[] = {
+            { "h", { .scanCode = 35 } },
+            { "H", { .scanCode = 35, .shift = true } },
+            { "1", { .scanCode = 2 } },
+            { "?", { .scanCode = 53, .shift = true } },
+            { "+", { .scanCode = 13, .shift = true } },
+            { "space", { .scanCode = 57 } },
+            { "enter", { .scanCode = 28 } },
+            { "Enter", { .scanCode = 28 } },
+            { "esc", { .scanCode = 1 } },
+            { "backspace", { .scanCode = 14 } },
+            { "tab", { .scanCode = 15 } },
+            { "left", { .scanCode = 75, .grey = true } },
+            { "right", { .scanCode = 77, .grey = true } },
+            { "up", { .scanCode = 72, .grey = true } },
+            { "down", { .scanCode = 80, .grey = true } },
+            { "home", { .scanCode = 71, .grey = true } },
+            { "end", { .scanCode = 79, .grey = true } },
+            { "pgup", { .scanCode = 73, .grey = true } },
+            { "pgdn", { .scanCode = 81, .grey = true } },
+            { "ins", { .scanCode = 82, .grey = true } },
+            { "del", { .scanCode = 83, .grey = true } },
+            { "f1", { .scanCode = 59 } },
+            { "f10", { .scanCode = 68 } },
+            { "f11", { .scanCode = 87 } },
+            { "f12", { .scanCode = 88 } },
+            { "kp0", { .scanCode = 82, .numLock = true } },
+            { "kp4", { .scanCode = 75, .numLock = true } },
+            { "kp5", { .scanCode = 76, .numLock = true } },
+            { "kp9", { .scanCode = 73, .numLock = true } },
+            { "alt+t", { .scanCode = 20, .alt = true } },
+            { "ctrl+c", { .scanCode = 46, .ctrl = true } },
+            { "shift+a", { .scanCode = 30, .shift = true } },
+            { "shift+ctrl+left", { .scanCode = 75, .grey = true, .shift = true, .ctrl = true } },
+            { "alt+kp8", { .scanCode = 72, .alt = true, .numLock = true } },
+            { "shift++", { .scanCode = 13, .shift = true } },
+        };
+        for (const KeyCase& expected : cases) {
+            const std::optional<KeyPress> key = KeyNamed(expected.name);
+            ASSERT_TRUE(key.has_value()) << expected.name;
+            EXPECT_EQ(key->scanCode, expected.key.scanCode) << expected.name;
+            EXPECT_EQ(key->grey, expected.key.grey) << expected.name;
+            EXPECT_EQ(key->shift, expected.key.shift) << expected.name;
+            EXPECT_EQ(key->ctrl, expected.key.ctrl) << expected.name;
+            EXPECT_EQ(key->alt, expected.key.alt) << expected.name;
+            EXPECT_EQ(key->numLock, expected.key.numLock) << expected.name;
+        }
+    }
+
+    TEST(ScriptKeys, UnknownNamesAreRefused)
+    {
+        for (const std::string_view name : { "f13", "kp10", "spacebar", "shift+", "meta+a", "é", "" })
+            EXPECT_FALSE(KeyNamed(name).has_value()) << name;
+    }
+
+    TEST(ScriptParsing, ReadsEveryCommand)
+    {
+        const ParsedScript script = ParseScript("# a comment\n"
+                                                "\n"
+                                                "key h\n"
+                                                "type Hi there \n"
+                                                "move 100 50\n"
+                                                "click 42 30\n"
+                                                "click 42 30 right\n"
+                                                "wait 36\n"
+                                                "screenshot out dir/board.png\n"
+                                                "report\r\n"
+                                                "   # an indented comment\n"
+                                                "at 50 key alt+t\n"
+                                                "at 7 type yes\n");
+        ASSERT_FALSE(script.error.has_value()) << script.error->reason;
+        ASSERT_EQ(script.commands.size(), 10u);
+        const auto& c = script.commands;
+
+        EXPECT_EQ(c[0].kind, CommandKind::Key);
+        EXPECT_EQ(c[0].line, 3);
+        ASSERT_EQ(c[0].keys.size(), 1u);
+        EXPECT_EQ(c[0].keys[0].scanCode, 35);
+
+        EXPECT_EQ(c[1].kind, CommandKind::Type);
+        // "Hi there " with its closing blank: nine keys, H and nothing else shifted.
+        ASSERT_EQ(c[1].keys.size(), 9u);
+        EXPECT_TRUE(c[1].keys[0].shift);
+        EXPECT_FALSE(c[1].keys[1].shift);
+        EXPECT_EQ(c[1].keys[2].scanCode, 57);
+        EXPECT_EQ(c[1].keys[8].scanCode, 57);
+
+        EXPECT_EQ(c[2].kind, CommandKind::Move);
+        EXPECT_EQ(c[2].x, 100);
+        EXPECT_EQ(c[2].y, 50);
+
+        EXPECT_EQ(c[3].kind, CommandKind::Click);
+        EXPECT_EQ(c[3].button, MouseButton::Left);
+        EXPECT_EQ(c[4].button, MouseButton::Right);
+        EXPECT_EQ(c[4].x, 42);
+
+        EXPECT_EQ(c[5].kind, CommandKind::Wait);
+        EXPECT_EQ(c[5].waitTicks, 36u);
+
+        EXPECT_EQ(c[6].kind, CommandKind::Screenshot);
+        EXPECT_EQ(c[6].file, "out dir/board.png");
+
+        EXPECT_EQ(c[7].kind, CommandKind::Report);
+        EXPECT_EQ(c[7].line, 10);
+        for (std::size_t i = 0; i < 8; ++i)
+            EXPECT_FALSE(c[i].atTick.has_value()) << "command " << i;
+
+        EXPECT_EQ(c[8].kind, CommandKind::Key);
+        EXPECT_EQ(c[8].atTick, 50u);
+        EXPECT_TRUE(c[8].keys[0].alt);
+        EXPECT_EQ(c[8].line, 12);
+
+        EXPECT_EQ(c[9].kind, CommandKind::Type);
+        EXPECT_EQ(c[9].atTick, 7u);
+        EXPECT_EQ(c[9].keys.size(), 3u);
+    }
+
+    TEST(ScriptParsing, TypeKeepsItsLeadingBlanks)
+    {
+        const ParsedScript script = ParseScript("type  ab");
+        ASSERT_EQ(script.commands.size(), 1u);
+        ASSERT_EQ(script.commands[0].keys.size(), 3u);
+        EXPECT_EQ(script.commands[0].keys[0].scanCode, 57);
+    }
+
+    struct ErrorCase {
+        std::string_view script;
+        int line;
+        std::string_view reason;
+    };
+
+    TEST(ScriptParsing, ABadLineIsReportedWithItsNumberAndReason)
+    {
+        const ErrorCase cases[] = {
+            { "jump 3", 1, "unknown command" },
+            { "key h\n\nkey f13", 3, "unknown key" },
+            { "key", 1, "key needs a key name" },
+            { "# fine\ntype", 2, "type needs a text" },
+            { "type caf\xc3\xa9", 1, "no key types" },
+            { "move 10", 1, "move X Y" },
+            { "move 640 10", 1, "0..639" },
+            { "move 10 200", 1, "0..199" },
+            { "move -1 10", 1, "0..639" },
+            { "click 1 2 middle", 1, "left or right" },
+            { "click 1 2 left extra", 1, "click X Y" },
+            { "wait", 1, "wait N" },
+            { "wait 1.5", 1, "wait N" },
+            { "wait -3", 1, "wait N" },
+            { "screenshot", 1, "file name" },
+            { "report now", 1, "nothing after" },
+            { "at key h", 1, "at T COMMAND" },
+            { "at 10", 1, "command after the tick" },
+            { "at 10 wait 5", 1, "cannot be timed" },
+            { "at 10 at 20 key h", 1, "unknown command" },
+            { "key h\r\nkey h\r\nkey nope\r\n", 3, "unknown key" },
+        };
+        for (const ErrorCase& expected : cases) {
+            const ParsedScript script = ParseScript(expected.script);
+            ASSERT_TRUE(script.error.has_value()) << expected.script;
+            EXPECT_EQ(script.error->line, expected.line) << expected.script;
+            EXPECT_NE(script.error->reason.find(expected.reason), std::string::npos)
+                << expected.script << " gave: " << script.error->reason;
+            EXPECT_TRUE(script.commands.empty()) << expected.script;
+        }
+    }
+
+} // namespace
+} // namespace zorvano
