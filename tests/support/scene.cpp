@@ -49,7 +49,10 @@ void Scene::LayOut(const std::array<std::string, 14>& rows)
     DrawBoardLetters(game, known);
 }
 
-std::array<std::string, 14> Scene::Letters() { return BoardLetters(game); }
+std::array<std::string, 14> Scene::Letters()
+{
+    return BoardLetters(game);
+}
 
 std::string Scene::TextRow(int row) const
 {
