@@ -93,10 +93,19 @@ namespace {
     {
         const auto moment = std::chrono::steady_clock::now().time_since_epoch().count();
         for (int attempt = 0; attempt < TemporaryNameAttempts; ++attempt) {
-            const std::string unique
-                = std::to_string(::getpid()) + "-" + std::to_string(moment) + "-" + std::to_string(attempt);
+            // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) about
+            // a chain of operator+ that starts with a literal.
+            std::string name = ".";
+            name += target.filename().string();
+            name += '.';
+            name += std::to_string(::getpid());
+            name += '-';
+            name += std::to_string(moment);
+            name += '-';
+            name += std::to_string(attempt);
+            name += ".tmp";
             temporary = target;
-            temporary.replace_filename("." + target.filename().string() + "." + unique + ".tmp");
+            temporary.replace_filename(name);
             const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (descriptor >= 0 || errno != EEXIST)
                 return descriptor;
