@@ -8,7 +8,8 @@
 namespace zorvano {
 
 // The game captures only rectangles on the screen; a pixel off the screen
-// would be captured as 0.
+// would be captured as 0. Rows are copied whole: a game lays out hundreds of
+// cells and saves the turn indicator's rectangle after every move.
 Image Machine::CaptureImage(int x1, int y1, int x2, int y2) const
 {
     Image image;
@@ -16,10 +17,17 @@ Image Machine::CaptureImage(int x1, int y1, int x2, int y2) const
     int top = std::min(y1, y2);
     image.width = std::max(x1, x2) - left + 1;
     image.height = std::max(y1, y2) - top + 1;
-    image.pixels.reserve(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
-    for (int y = top; y < top + image.height; ++y) {
-        for (int x = left; x < left + image.width; ++x)
-            image.pixels.push_back(static_cast<std::uint8_t>(std::max(ReadPixel(x, y), 0)));
+    image.pixels.assign(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height), 0);
+    int first = std::max(left, 0);
+    int last = std::min(left + image.width - 1, ScreenWidth - 1);
+    if (first > last)
+        return image;
+    for (int dy = 0; dy < image.height; ++dy) {
+        int y = top + dy;
+        if (y < 0 || y >= ScreenHeight)
+            continue;
+        auto source = pixels.begin() + (y * ScreenWidth + first);
+        std::copy(source, source + (last - first + 1), image.pixels.begin() + (dy * image.width + (first - left)));
     }
     return image;
 }
@@ -31,10 +39,19 @@ void Machine::PutImage(int x, int y, const Image& image)
     if (image.width <= 0 || image.height <= 0
         || image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height))
         return;
+    int first = std::max(x, 0);
+    int last = std::min(x + image.width - 1, ScreenWidth - 1);
+    if (first > last)
+        return;
     for (int dy = 0; dy < image.height; ++dy) {
-        for (int dx = 0; dx < image.width; ++dx)
-            SetPixel(x + dx, y + dy, image.pixels[static_cast<std::size_t>(dy * image.width + dx)]);
+        int row = y + dy;
+        if (row < 0 || row >= ScreenHeight)
+            continue;
+        auto source = image.pixels.begin() + (dy * image.width + (first - x));
+        std::transform(source, source + (last - first + 1), pixels.begin() + (row * ScreenWidth + first),
+            [](std::uint8_t colour) { return static_cast<std::uint8_t>(colour & 0x0F); });
     }
+    screenChanged = true;
 }
 
 } // namespace zorvano
