@@ -1,0 +1,577 @@
+// The window host (see sdl_host.hpp): the SDL window and its picture, the
+// event loop behind the machine's waits, the quit signals, the clock.
+#include "machine/host/sdl_host.hpp"
+
+#include "machine/host/sdl_audio.hpp"
+#include "machine/host/sdl_keys.hpp"
+#include "machine/host/sdl_view.hpp"
+
+#include <SDL.h>
+#include <algorithm>
+#include <csignal>
+#include <ctime>
+#include <deque>
+#include <pthread.h>
+#include <string>
+#include <system_error>
+
+namespace zorvano {
+
+namespace {
+
+    // The program's one global: a signal handler may do nothing but set a
+    // flag of this type, and a handler is process-wide, so the flag is too.
+    // SIGINT and SIGTERM set it; the waits see it and yield Quit.
+    volatile std::sig_atomic_t quitSignalled = 0;
+
+    void OnQuitSignal(int)
+    {
+        quitSignalled = 1;
+    }
+
+    constexpr int DefaultWidth = 1280;
+    constexpr int DefaultHeight = 960;
+    constexpr int MinimumWidth = 320;
+    constexpr int MinimumHeight = 240;
+    // The longest single sleep: a signal that lands on another thread than
+    // the waiting one is still seen within this time.
+    constexpr std::uint64_t LongestSleepMs = 500;
+    // A two-button driver, as the game's mouse commands need.
+    constexpr int MouseButtonsOffered = 2;
+
+    template <auto Destroy> struct SdlDeleter {
+        template <typename T> void operator()(T* object) const { Destroy(object); }
+    };
+    using WindowHandle = std::unique_ptr<SDL_Window, SdlDeleter<SDL_DestroyWindow>>;
+    using RendererHandle = std::unique_ptr<SDL_Renderer, SdlDeleter<SDL_DestroyRenderer>>;
+    using TextureHandle = std::unique_ptr<SDL_Texture, SdlDeleter<SDL_DestroyTexture>>;
+
+    // Keeps SIGINT and SIGTERM blocked while SDL starts its threads: they
+    // inherit the mask, so the signals always reach the thread that waits
+    // for events and cut its sleep short.
+    class SignalsHeld {
+    public:
+        SignalsHeld()
+        {
+            sigset_t quitSignals;
+            sigemptyset(&quitSignals);
+            sigaddset(&quitSignals, SIGINT);
+            sigaddset(&quitSignals, SIGTERM);
+            pthread_sigmask(SIG_BLOCK, &quitSignals, &previous);
+        }
+        ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous, nullptr); }
+        SignalsHeld(const SignalsHeld&) = delete;
+        SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+    private:
+        sigset_t previous {};
+    };
+
+    // The handlers for SIGINT and SIGTERM, for as long as the host lives.
+    class QuitSignals {
+    public:
+        QuitSignals()
+        {
+            struct sigaction action { };
+            action.sa_handler = OnQuitSignal;
+            sigemptyset(&action.sa_mask);
+            sigaction(SIGINT, &action, &previousInt);
+            sigaction(SIGTERM, &action, &previousTerm);
+        }
+        ~QuitSignals()
+        {
+            sigaction(SIGINT, &previousInt, nullptr);
+            sigaction(SIGTERM, &previousTerm, nullptr);
+        }
+        QuitSignals(const QuitSignals&) = delete;
+        QuitSignals& operator=(const QuitSignals&) = delete;
+
+    private:
+        struct sigaction previousInt { };
+        struct sigaction previousTerm { };
+    };
+
+    // SDL's video, started and stopped with the window.
+    class VideoLibrary {
+    public:
+        VideoLibrary()
+        {
+            // The host handles the signals itself (QuitSignals).
+            SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+            // A fullscreen game stays up when another window takes the focus.
+            SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+            // The host scales the picture itself and the renderer only copies
+            // it, which the plain window surface does best: a GL context adds
+            // nothing, and where GL runs in software it costs five times the
+            // processor time. The environment may still choose otherwise.
+            SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+                const std::string reason = SDL_GetError();
+                SDL_Quit();
+                throw HostStartError("cannot open a window: " + reason);
+            }
+        }
+        ~VideoLibrary() { SDL_Quit(); }
+        VideoLibrary(const VideoLibrary&) = delete;
+        VideoLibrary& operator=(const VideoLibrary&) = delete;
+    };
+
+    bool SameCells(const TextCellArray& a, const TextCellArray& b)
+    {
+        return std::equal(a.begin(), a.end(), b.begin(), [](const TextCell& x, const TextCell& y) {
+            return x.character == y.character && x.attribute == y.attribute;
+        });
+    }
+
+    int SleepMilliseconds(std::uint64_t nowPit, std::uint64_t wakePit)
+    {
+        // Rounded up, so that the wait never wakes just short of its time and
+        // spins through a run of zero-length sleeps.
+        const std::uint64_t pit = wakePit - nowPit;
+        const std::uint64_t ms = pit / PitHz * 1000 + ((pit % PitHz) * 1000 + PitHz - 1) / PitHz;
+        return static_cast<int>(std::clamp<std::uint64_t>(ms, 1, LongestSleepMs));
+    }
+
+    HostEvent QuitEvent()
+    {
+        HostEvent event;
+        event.kind = HostEvent::Kind::Quit;
+        return event;
+    }
+
+} // namespace
+
+struct SdlHost::Window {
+    explicit Window(const Options& options);
+
+    void Pump();
+    void Handle(const SDL_Event& event);
+    void Show(const Frame& frame, std::uint64_t nowPit);
+    void RefreshBlink(std::uint64_t nowPit);
+    [[nodiscard]] bool Blinking() const { return haveFrame && mode == ScreenMode::Text && blinking; }
+    void Warp(int x, int y);
+
+    QuitSignals signals;
+    VideoLibrary library;
+    WindowHandle sdlWindow;
+    RendererHandle renderer;
+    // The picture scaled to the view, copied to the window as it is.
+    TextureHandle shown;
+    int shownWidth = 0;
+    int shownHeight = 0;
+    TextureHandle arrow;
+    bool mouse = true;
+    std::filesystem::path folder = ".";
+
+    // The frame shown last, copied so that it can be drawn again at any time.
+    bool haveFrame = false;
+    ScreenMode mode = ScreenMode::Graphics;
+    PixelArray pixels {};
+    std::array<Rgb, 16> palette {};
+    TextCellArray cells {};
+    bool pointerVisible = false;
+    MousePosition pointer {};
+    bool blinking = false;
+    bool blinkOn = true;
+    bool pictureStale = true;
+    bool scaledStale = true;
+    std::vector<std::uint32_t> picture;
+    std::vector<std::uint32_t> scaled;
+    bool redrawWanted = false;
+
+    // Input waiting for the machine.
+    std::deque<HostEvent> events;
+    bool quitQueued = false;
+    std::optional<MousePosition> lastPointer;
+
+private:
+    void HandleKey(const SDL_KeyboardEvent& key);
+    void HandleWindowEvent(const SDL_WindowEvent& change);
+    void HandleMotion(int x, int y);
+    void HandleButton(const SDL_MouseButtonEvent& press, bool pressed);
+    void QueueQuit();
+    void ToggleFullscreen();
+    [[nodiscard]] ViewRect WindowView() const;
+    [[nodiscard]] ViewRect OutputView() const;
+    void CreateArrow();
+    // The shown texture, up to date for the frame and the view; null when
+    // it cannot be made.
+    [[nodiscard]] SDL_Texture* ShownTexture(const ViewRect& view);
+    void DrawPointer(const ViewRect& view);
+    void Redraw();
+};
+
+SdlHost::Window::Window(const Options& options)
+    : mouse(options.mouse)
+{
+    Uint32 flags = SDL_WINDOW_RESIZABLE;
+    if (options.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    sdlWindow.reset(SDL_CreateWindow(
+        "Zorvano", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, DefaultWidth, DefaultHeight, flags));
+    if (!sdlWindow)
+        throw HostStartError(std::string("cannot open a window: ") + SDL_GetError());
+    SDL_SetWindowMinimumSize(sdlWindow.get(), MinimumWidth, MinimumHeight);
+    renderer.reset(SDL_CreateRenderer(sdlWindow.get(), -1, 0));
+    if (!renderer)
+        throw HostStartError(std::string("cannot draw in the window: ") + SDL_GetError());
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_StopTextInput();
+    CreateArrow();
+    std::error_code error;
+    if (std::filesystem::path current = std::filesystem::current_path(error); !error)
+        folder = current;
+    Redraw();
+}
+
+void SdlHost::Window::CreateArrow()
+{
+    arrow.reset(
+        SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, ArrowWidth, ArrowHeight));
+    if (!arrow)
+        return;
+    const std::vector<std::uint32_t> shape = ArrowPicture();
+    SDL_UpdateTexture(arrow.get(), nullptr, shape.data(), ArrowWidth * static_cast<int>(sizeof(std::uint32_t)));
+    SDL_SetTextureBlendMode(arrow.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(arrow.get(), SDL_ScaleModeNearest);
+}
+
+void SdlHost::Window::Pump()
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event) == 1)
+        Handle(event);
+    if (redrawWanted)
+        Redraw();
+}
+
+void SdlHost::Window::Handle(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_QUIT:
+        QueueQuit();
+        break;
+    case SDL_WINDOWEVENT:
+        HandleWindowEvent(event.window);
+        break;
+    case SDL_KEYDOWN:
+        HandleKey(event.key);
+        break;
+    case SDL_MOUSEMOTION:
+        HandleMotion(event.motion.x, event.motion.y);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        HandleButton(event.button, event.type == SDL_MOUSEBUTTONDOWN);
+        break;
+    case SDL_RENDER_DEVICE_RESET:
+        // Every texture is gone with the device; they are made again.
+        shown.reset();
+        shownWidth = shownHeight = 0;
+        CreateArrow();
+        redrawWanted = true;
+        break;
+    case SDL_RENDER_TARGETS_RESET:
+        redrawWanted = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlHost::Window::HandleWindowEvent(const SDL_WindowEvent& change)
+{
+    switch (change.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+        QueueQuit();
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        redrawWanted = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlHost::Window::HandleKey(const SDL_KeyboardEvent& key)
+{
+    const SDL_Scancode code = key.keysym.scancode;
+    const Uint16 mod = key.keysym.mod;
+    const bool alt = (mod & KMOD_ALT) != 0;
+    // The host's own keys: the game never sees them.
+    if (code == SDL_SCANCODE_F11 || (alt && (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER))) {
+        if (key.repeat == 0)
+            ToggleFullscreen();
+        return;
+    }
+    KeyModifiers modifiers;
+    modifiers.shift = (mod & KMOD_SHIFT) != 0;
+    modifiers.ctrl = (mod & KMOD_CTRL) != 0;
+    modifiers.alt = alt;
+    modifiers.capsLock = (mod & KMOD_CAPS) != 0;
+    modifiers.numLock = (mod & KMOD_NUM) != 0;
+    if (std::optional<KeyPress> press = KeyPressForUsage(code, modifiers)) {
+        HostEvent event;
+        event.kind = HostEvent::Kind::Key;
+        event.key = *press;
+        events.push_back(event);
+    }
+}
+
+void SdlHost::Window::HandleMotion(int x, int y)
+{
+    if (!mouse)
+        return;
+    const MousePosition at = WindowToScreen(WindowView(), x + 0.5, y + 0.5);
+    if (lastPointer && lastPointer->x == at.x && lastPointer->y == at.y)
+        return;
+    lastPointer = at;
+    HostEvent event;
+    event.kind = HostEvent::Kind::PointerMoved;
+    event.x = at.x;
+    event.y = at.y;
+    events.push_back(event);
+}
+
+void SdlHost::Window::HandleButton(const SDL_MouseButtonEvent& press, bool pressed)
+{
+    if (!mouse || (press.button != SDL_BUTTON_LEFT && press.button != SDL_BUTTON_RIGHT))
+        return;
+    // The press lands where the button went down, even with no motion before.
+    HandleMotion(press.x, press.y);
+    HostEvent event;
+    event.kind = pressed ? HostEvent::Kind::ButtonPressed : HostEvent::Kind::ButtonReleased;
+    event.button = press.button == SDL_BUTTON_LEFT ? MouseButton::Left : MouseButton::Right;
+    event.x = lastPointer ? lastPointer->x : 0;
+    event.y = lastPointer ? lastPointer->y : 0;
+    events.push_back(event);
+}
+
+void SdlHost::Window::QueueQuit()
+{
+    if (quitQueued)
+        return;
+    quitQueued = true;
+    events.push_back(QuitEvent());
+}
+
+void SdlHost::Window::ToggleFullscreen()
+{
+    const bool fullscreen = (SDL_GetWindowFlags(sdlWindow.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(sdlWindow.get(), fullscreen ? 0U : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
+    redrawWanted = true;
+}
+
+ViewRect SdlHost::Window::WindowView() const
+{
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(sdlWindow.get(), &width, &height);
+    return FitFourByThree(width, height);
+}
+
+ViewRect SdlHost::Window::OutputView() const
+{
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(renderer.get(), &width, &height) != 0)
+        SDL_GetWindowSize(sdlWindow.get(), &width, &height);
+    return FitFourByThree(width, height);
+}
+
+void SdlHost::Window::Show(const Frame& frame, std::uint64_t nowPit)
+{
+    const bool graphics = frame.mode == ScreenMode::Graphics;
+    bool same = haveFrame && frame.mode == mode && frame.palette == palette;
+    if (graphics && frame.pixels != nullptr) {
+        same = same && *frame.pixels == pixels;
+        if (!same)
+            pixels = *frame.pixels;
+    } else if (!graphics && frame.cells != nullptr) {
+        same = same && SameCells(*frame.cells, cells);
+        if (!same)
+            cells = *frame.cells;
+        blinking = AnyBlinking(cells);
+        if (blinking && BlinkOnAt(nowPit) != blinkOn) {
+            blinkOn = !blinkOn;
+            same = false;
+        }
+    }
+    mode = frame.mode;
+    palette = frame.palette;
+    pictureStale = pictureStale || !same;
+    haveFrame = true;
+    pointerVisible = frame.pointerVisible;
+    pointer = { frame.pointerX, frame.pointerY };
+    Redraw();
+}
+
+void SdlHost::Window::RefreshBlink(std::uint64_t nowPit)
+{
+    if (Blinking() && BlinkOnAt(nowPit) != blinkOn) {
+        blinkOn = !blinkOn;
+        pictureStale = true;
+        Redraw();
+    }
+}
+
+SDL_Texture* SdlHost::Window::ShownTexture(const ViewRect& view)
+{
+    if (!shown || shownWidth != view.width || shownHeight != view.height) {
+        shown.reset(SDL_CreateTexture(
+            renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, view.width, view.height));
+        if (!shown)
+            return nullptr;
+        shownWidth = view.width;
+        shownHeight = view.height;
+        scaledStale = true;
+    }
+    if (pictureStale) {
+        if (mode == ScreenMode::Graphics)
+            ComposeGraphics(pixels, palette, picture);
+        else
+            ComposeText(cells, blinkOn, picture);
+        pictureStale = false;
+        scaledStale = true;
+    }
+    if (scaledStale) {
+        // Scaled here rather than by the renderer, so that the picture is as
+        // sharp on every renderer and a software one stays fast.
+        ScalePicture(picture, PictureSizeOf(mode), view.width, view.height, scaled);
+        SDL_UpdateTexture(shown.get(), nullptr, scaled.data(), view.width * static_cast<int>(sizeof(std::uint32_t)));
+        scaledStale = false;
+    }
+    return shown.get();
+}
+
+void SdlHost::Window::DrawPointer(const ViewRect& view)
+{
+    if (!arrow)
+        return;
+    const WindowPoint tip = ScreenCorner(view, pointer.x, pointer.y);
+    const auto side = static_cast<float>(ArrowPixelSize(view));
+    const SDL_FRect place { static_cast<float>(tip.x), static_cast<float>(tip.y), side * ArrowWidth,
+        side * ArrowHeight };
+    const SDL_Rect clip { view.x, view.y, view.width, view.height };
+    SDL_RenderSetClipRect(renderer.get(), &clip);
+    SDL_RenderCopyF(renderer.get(), arrow.get(), nullptr, &place);
+    SDL_RenderSetClipRect(renderer.get(), nullptr);
+}
+
+void SdlHost::Window::Redraw()
+{
+    redrawWanted = false;
+    SDL_Renderer* target = renderer.get();
+    const ViewRect view = OutputView();
+    SDL_Texture* texture = haveFrame ? ShownTexture(view) : nullptr;
+    SDL_SetRenderDrawColor(target, 0, 0, 0, SDL_ALPHA_OPAQUE);
+    SDL_RenderClear(target);
+    if (texture != nullptr) {
+        const SDL_Rect place { view.x, view.y, view.width, view.height };
+        SDL_RenderCopy(target, texture, nullptr, &place);
+        if (pointerVisible)
+            DrawPointer(view);
+    }
+    SDL_RenderPresent(target);
+}
+
+void SdlHost::Window::Warp(int x, int y)
+{
+    if (!mouse)
+        return;
+    lastPointer = MousePosition { x, y };
+    // Only a cursor over the window is the game's to move.
+    if (SDL_GetMouseFocus() != sdlWindow.get())
+        return;
+    const WindowPoint at = ScreenCentre(WindowView(), x, y);
+    SDL_WarpMouseInWindow(sdlWindow.get(), static_cast<int>(at.x), static_cast<int>(at.y));
+}
+
+SdlHost::SdlHost(Options options)
+{
+    const SignalsHeld held;
+    window = std::make_unique<Window>(options);
+    speaker = std::make_unique<SdlSpeaker>(clock);
+}
+
+SdlHost::~SdlHost()
+{
+    // The sound goes first: its thread reads the clock and the schedule.
+    speaker.reset();
+    window.reset();
+}
+
+std::uint64_t SdlHost::NowPit()
+{
+    return clock.Now();
+}
+
+CalendarTime SdlHost::LocalTime()
+{
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm parts {};
+    localtime_r(&now, &parts);
+    return { parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec };
+}
+
+void SdlHost::WaitUntil(std::uint64_t deadlinePit, WaitKind)
+{
+    window->Pump();
+    while (window->events.empty() && quitSignalled == 0) {
+        const std::uint64_t now = clock.Now();
+        if (now >= deadlinePit)
+            return;
+        window->RefreshBlink(now);
+        std::uint64_t wake = deadlinePit;
+        if (window->Blinking())
+            wake = std::min(wake, NextBlinkChangePit(now));
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, SleepMilliseconds(now, wake)) == 1)
+            window->Handle(event);
+        window->Pump();
+    }
+}
+
+std::optional<HostEvent> SdlHost::NextEvent()
+{
+    if (quitSignalled != 0)
+        return QuitEvent();
+    window->Pump();
+    if (window->events.empty())
+        return std::nullopt;
+    HostEvent event = window->events.front();
+    window->events.pop_front();
+    return event;
+}
+
+void SdlHost::Present(const Frame& frame)
+{
+    window->Show(frame, clock.Now());
+}
+
+void SdlHost::PlaySound(const SoundEvent& sound)
+{
+    speaker->Play(sound);
+}
+
+void SdlHost::WarpPointer(int x, int y)
+{
+    window->Warp(x, y);
+}
+
+int SdlHost::MouseButtonCount()
+{
+    return window->mouse ? MouseButtonsOffered : 0;
+}
+
+std::filesystem::path SdlHost::Folder()
+{
+    return window->folder;
+}
+
+} // namespace zorvano

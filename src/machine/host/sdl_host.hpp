@@ -1,0 +1,66 @@
+// The window host: the machine in an SDL2 window, with the PC speaker on the
+// sound card and the real keyboard, mouse, clock and current folder.
+//
+// The window shows the 640 x 200 screen at 4:3 without blur, resizable, with
+// Alt+Enter and F11 switching fullscreen (those keys never reach the game).
+// Waits sleep in SDL's event wait until the next deadline or event. Closing
+// the window, SIGINT and SIGTERM become a Quit event. Without a sound card
+// the game runs on in silence. No SDL type appears here.
+#pragma once
+
+#include "machine/host/host.hpp"
+#include "machine/host/sdl_clock.hpp"
+
+#include <memory>
+#include <stdexcept>
+
+namespace zorvano {
+
+class SdlSpeaker;
+
+// Thrown by the SdlHost constructor when no window can be opened (no
+// display); what() says why.
+struct HostStartError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class SdlHost final : public Host {
+public:
+    struct Options {
+        // Start in fullscreen instead of a 1280 x 960 window.
+        bool fullscreen = false;
+        // Offer a mouse driver (2 buttons); false plays as on a PC without one.
+        bool mouse = true;
+    };
+
+    // Opens the window and the sound device and takes over SIGINT and
+    // SIGTERM. Throws HostStartError when the window cannot be opened.
+    explicit SdlHost(Options options);
+    SdlHost()
+        : SdlHost(Options {})
+    {
+    }
+    // Closes the window and the sound, gives SIGINT and SIGTERM back.
+    ~SdlHost() override;
+    SdlHost(const SdlHost&) = delete;
+    SdlHost& operator=(const SdlHost&) = delete;
+
+    std::uint64_t NowPit() override;
+    CalendarTime LocalTime() override;
+    void WaitUntil(std::uint64_t deadlinePit, WaitKind kind) override;
+    std::optional<HostEvent> NextEvent() override;
+    void Present(const Frame& frame) override;
+    void PlaySound(const SoundEvent& sound) override;
+    void WarpPointer(int x, int y) override;
+    int MouseButtonCount() override;
+    std::filesystem::path Folder() override;
+
+private:
+    // The window, its picture and its input (sdl_host.cpp).
+    struct Window;
+    PitClock clock;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<SdlSpeaker> speaker;
+};
+
+} // namespace zorvano

@@ -1,0 +1,131 @@
+// What the window shows, worked out without SDL so that it can be tested.
+//
+// The 640 x 200 screen is shown at 4:3, each pixel 2.4 times as tall as it
+// is wide, in the largest such rectangle the window holds (black bars where
+// the window's shape differs). The text screen is drawn as 640 x 400 with
+// the 8 x 16 font and fills the same rectangle. The mouse pointer is an
+// arrow drawn over the shown picture; the game's pixels never see it.
+#pragma once
+
+#include "machine/machine.hpp"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace zorvano {
+
+// A rectangle of window (or output) pixels.
+struct ViewRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const ViewRect&, const ViewRect&) = default;
+};
+
+// The largest 4:3 rectangle centred in a width x height area (at least 1 x 1).
+[[nodiscard]] ViewRect FitFourByThree(int width, int height);
+
+// The screen pixel (0..639, 0..199) under window point (x, y) of a view; a
+// point beside the view gives the nearest pixel on its edge.
+[[nodiscard]] MousePosition WindowToScreen(const ViewRect& view, double x, double y);
+
+struct WindowPoint {
+    double x = 0.0;
+    double y = 0.0;
+};
+// The window point at the top-left corner of screen pixel (x, y).
+[[nodiscard]] WindowPoint ScreenCorner(const ViewRect& view, int x, int y);
+// The window point at the centre of screen pixel (x, y): where the host
+// cursor goes when the game moves the pointer, so that it maps back to (x, y).
+[[nodiscard]] WindowPoint ScreenCentre(const ViewRect& view, int x, int y);
+
+// The whole-number factor a picture of `native` pixels is first enlarged by
+// (without blur) before the last, smooth step to `shown` pixels: the
+// smallest that reaches `shown`. The last step then shrinks a little, so
+// that an output pixel's centre never falls twice between the same two
+// enlarged pixels: at most one output row or column blends at an edge.
+[[nodiscard]] int PrescaleFactor(int shown, int native);
+
+// How one output pixel of a scaled axis is made: from source pixel `first`,
+// blended with `second` by weight/256 where the output pixel straddles an
+// edge between the two (weight 0 elsewhere, and in all of a whole-number
+// enlargement).
+struct ScaleTap {
+    int first = 0;
+    int second = 0;
+    int weight = 0;
+};
+// The taps of an axis of `native` pixels shown as `shown` pixels: nearest
+// neighbour to PrescaleFactor times the size, then linear to `shown`.
+[[nodiscard]] std::vector<ScaleTap> ScaleTaps(int native, int shown);
+
+// Size of the picture a screen mode is drawn as.
+struct PictureSize {
+    int width = 0;
+    int height = 0;
+};
+[[nodiscard]] PictureSize PictureSizeOf(ScreenMode mode);
+
+// One 0xAARRGGBB value.
+[[nodiscard]] std::uint32_t Argb(const Rgb& colour);
+
+// The graphics screen through its palette, 640 x 200, row by row.
+void ComposeGraphics(const PixelArray& pixels, const std::array<Rgb, 16>& palette, std::vector<std::uint32_t>& out);
+
+// The text screen, 640 x 400, row by row: each cell's glyph of the 8 x 16
+// font in its foreground over its background, in the standard colours. A
+// blinking cell shows its glyph only while blinkOn.
+void ComposeText(const TextCellArray& cells, bool blinkOn, std::vector<std::uint32_t>& out);
+
+// The picture (size.width x size.height, row by row) scaled to width x
+// height with ScaleTaps on both axes: sharp, each source pixel a solid
+// block with at most one blended row or column at its edges.
+void ScalePicture(const std::vector<std::uint32_t>& picture, PictureSize size, int width, int height,
+    std::vector<std::uint32_t>& out);
+
+// True when some cell of the text screen has the blinking attribute.
+[[nodiscard]] bool AnyBlinking(const TextCellArray& cells);
+
+// The adapter blinks every 16 of its 60 frames a second: glyphs on for 16
+// frames, off for 16, about 1.9 times a second.
+inline constexpr std::uint64_t BlinkHalfPeriodPit = PitHz * 16 / 60;
+// Whether blinking glyphs show at PIT time pit.
+[[nodiscard]] bool BlinkOnAt(std::uint64_t pit);
+// The next PIT time after pit at which the blinking glyphs appear or vanish.
+[[nodiscard]] std::uint64_t NextBlinkChangePit(std::uint64_t pit);
+
+// The pointer: a classic arrow, its tip (the hot spot) at the top-left.
+// 'B' black outline, 'W' white, '.' transparent.
+inline constexpr int ArrowWidth = 12;
+inline constexpr int ArrowHeight = 19;
+inline constexpr std::array<std::string_view, ArrowHeight> ArrowShape {
+    "B...........",
+    "BB..........",
+    "BWB.........",
+    "BWWB........",
+    "BWWWB.......",
+    "BWWWWB......",
+    "BWWWWWB.....",
+    "BWWWWWWB....",
+    "BWWWWWWWB...",
+    "BWWWWWWWWB..",
+    "BWWWWWWWWWB.",
+    "BWWWWWWBBBBB",
+    "BWWWBWWB....",
+    "BWWBBWWB....",
+    "BWB..BWWB...",
+    "BB...BWWB...",
+    "B.....BWWB..",
+    "......BWWB..",
+    ".......BB...",
+};
+// The arrow as ArrowWidth x ArrowHeight 0xAARRGGBB values (transparent 0).
+[[nodiscard]] std::vector<std::uint32_t> ArrowPicture();
+// The side of one arrow pixel in window pixels: the arrow keeps its shape
+// (square pixels) and grows with the view, as on a 640 x 480 screen.
+[[nodiscard]] double ArrowPixelSize(const ViewRect& view);
+
+} // namespace zorvano
