@@ -1,0 +1,243 @@
+#!/usr/bin/env bash
+# The game in a real window, under a virtual X server (Xvfb): keys and clicks
+# sent with xdotool, the window captured with xwd and read back pixel by pixel
+# by window_check.py, the speaker recorded through SDL's disk audio driver.
+#
+# Usage: window_test.sh SCENE ZORVANO
+#   board     the title's clicks recorded, the board's light-blue cells and
+#             cyan frames where the 4:3 view puts them; SIGTERM ends with 0
+#   keyboard  the opening of a game with a NOMOUSE file: H at the coin toss,
+#             a legal placement with the arrow keys and space; Q, Y end with 0
+#   mouse     the same with a click on a legal cell
+#   ends      closing the window and SIGINT end with 0; --help, --version,
+#             a bad argument and a missing display answer on the terminal
+# WINDOW_TEST_KEEP=DIR keeps the captures (XWD files) there.
+# Exits 77 (skipped) when a tool it needs is not installed.
+set -u
+
+scene=${1:?scene}
+zorvano=$(realpath "${2:?path of zorvano}")
+here=$(dirname "$(realpath "$0")")
+for tool in Xvfb xdotool xwd python3; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "skipped: $tool is not installed"
+        exit 77
+    fi
+done
+
+# Under the sanitizers, leaks inside the system's libraries are not ours.
+LSAN_OPTIONS="suppressions=$here/window_lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS
+
+work=$(mktemp -d)
+xvfb_pid=
+game_pid=
+window=
+code=
+
+cleanup() {
+    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+keep_captures() {
+    if [ -n "${WINDOW_TEST_KEEP:-}" ]; then
+        mkdir -p "$WINDOW_TEST_KEEP" && cp "$work"/*.xwd "$WINDOW_TEST_KEEP"/ 2>/dev/null
+        echo "captures kept in $WINDOW_TEST_KEEP"
+    fi
+}
+
+fail() {
+    echo "FAILED: $*"
+    if [ -s "$work/stderr" ]; then
+        echo "--- the game's stderr:"
+        cat "$work/stderr"
+    fi
+    if [ -s "$work/shot.xwd" ]; then
+        echo "--- the board in the last capture:"
+        check board "$work/shot.xwd"
+        keep_captures
+    fi
+    exit 1
+}
+
+check() { python3 "$here/window_check.py" "$@"; }
+
+start_display() {
+    Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        [ -s "$work/display" ] && break
+        sleep 0.1
+    done
+    [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY
+}
+
+# start_game [ENV=VALUE...] -- [ARGUMENT...]: runs zorvano in $work/game.
+start_game() {
+    local environment=()
+    while [ "$#" -gt 0 ] && [ "$1" != "--" ]; do
+        environment+=("$1")
+        shift
+    done
+    [ "$#" -gt 0 ] && shift
+    (cd "$work/game" && exec env "${environment[@]}" "$zorvano" "$@" >"$work/stdout" 2>"$work/stderr") &
+    game_pid=$!
+    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Zorvano$' 2>/dev/null | head -n 1)
+    [ -n "$window" ] || fail "no window appeared"
+}
+
+# Waits up to $1 seconds for the game to end; its exit code goes to $code.
+await_exit() {
+    for _ in $(seq $(($1 * 10))); do
+        kill -0 "$game_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$game_pid" 2>/dev/null && fail "the game did not end within $1 s"
+    wait "$game_pid"
+    code=$?
+    game_pid=
+}
+
+capture() {
+    xwd -silent -id "$window" >"$work/shot.xwd"
+}
+
+# wait_for PATTERN SECONDS: captures until the screen's state matches.
+wait_for() {
+    local deadline=$((SECONDS + $2))
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for $1"
+        capture
+        # shellcheck disable=SC2053 # the pattern is meant to match as a glob
+        [[ "$(check state "$work/shot.xwd")" == $1 ]] && return 0
+        sleep 0.2
+    done
+    fail "the screen never showed $1 (last: $(check state "$work/shot.xwd"))"
+}
+
+# Waits until the board is up after the title; the capture is kept.
+wait_for_board() {
+    local deadline=$((SECONDS + 40))
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        capture
+        check frames "$work/shot.xwd" >"$work/frames" 2>/dev/null && return 0
+        sleep 0.3
+    done
+    check frames "$work/shot.xwd"
+    fail "the board never appeared"
+}
+
+# Waits until the human is to move: the "YOUR TURN" indicator has come and
+# gone (and in keyboard mode the cursor box stands on cell 1,1).
+wait_for_human_turn() {
+    wait_for "indicator=your *" 90
+    wait_for "indicator=none *" 10
+    [ "$1" = keyboard ] && wait_for "indicator=none cursor=1,1" 5
+    sleep 0.5
+}
+
+key() {
+    xdotool windowfocus --sync "$window" 2>/dev/null
+    xdotool key --delay 100 "$@"
+}
+
+play_opening() {
+    local mode=$1
+    mkdir -p "$work/game"
+    [ "$mode" = keyboard ] && touch "$work/game/NOMOUSE"
+    start_game SDL_AUDIODRIVER=dummy --
+    wait_for_board
+    key h
+    wait_for_human_turn "$mode"
+    # The pointer goes below the board, where it covers no cell.
+    if [ "$mode" = mouse ]; then
+        xdotool mousemove --window "$window" 640 950
+        sleep 0.5
+    fi
+    capture
+    local column row x y
+    read -r column row x y < <(check choose "$work/shot.xwd" "$work/plan.json")
+    [ -n "${y:-}" ] || fail "no placement found"
+    echo "placing red at column $column, row $row"
+    cp "$work/shot.xwd" "$work/before.xwd"
+    if [ "$mode" = keyboard ]; then
+        local moves=()
+        for _ in $(seq 2 "$column"); do moves+=(Right); done
+        for _ in $(seq 2 "$row"); do moves+=(Down); done
+        key "${moves[@]}" space
+    else
+        xdotool mousemove --window "$window" "$x" "$y" click 1
+    fi
+    # The " MY TURN" indicator follows the finished move.
+    wait_for "indicator=my *" 30
+    check verify "$work/shot.xwd" "$work/plan.json" || fail "the move is not on the screen"
+    cp "$work/shot.xwd" "$work/after.xwd"
+    wait_for_human_turn "$mode"
+    key q
+    sleep 1
+    key y
+    await_exit 15
+    [ "$code" = 0 ] || fail "Q, Y ended the game with exit code $code"
+    echo "Q, Y ended the game with exit code 0"
+}
+
+board_and_sound() {
+    mkdir -p "$work/game"
+    start_game SDL_AUDIODRIVER=disk "SDL_DISKAUDIOFILE=$work/sound.raw" --
+    wait_for_board
+    cat "$work/frames"
+    sleep 1
+    kill -TERM "$game_pid"
+    await_exit 10
+    [ "$code" = 0 ] || fail "SIGTERM ended the game with exit code $code"
+    echo "SIGTERM ended the game with exit code 0"
+    check audio "$work/sound.raw" || fail "the title's clicks were not heard"
+}
+
+ends() {
+    mkdir -p "$work/game"
+    start_game SDL_AUDIODRIVER=dummy --
+    sleep 1
+    check close "$window" || fail "could not ask the window to close"
+    await_exit 10
+    [ "$code" = 0 ] || fail "closing the window ended the game with exit code $code"
+    echo "closing the window ended the game with exit code 0"
+
+    start_game SDL_AUDIODRIVER=dummy --
+    sleep 1
+    kill -INT "$game_pid"
+    await_exit 10
+    [ "$code" = 0 ] || fail "SIGINT ended the game with exit code $code"
+    echo "SIGINT ended the game with exit code 0"
+
+    local out
+    out=$("$zorvano" --version) || fail "--version failed"
+    [[ "$out" == "zorvano "[0-9]*.[0-9]*.[0-9]* ]] || fail "--version said: $out"
+    out=$("$zorvano" --help) || fail "--help failed"
+    [[ "$out" == *"--fullscreen"*"--no-mouse"* ]] || fail "--help said: $out"
+    "$zorvano" --colour >/dev/null 2>"$work/bad"
+    code=$?
+    { [ "$code" = 2 ] && grep -q "unknown argument" "$work/bad"; } || fail "a bad argument gave $code: $(cat "$work/bad")"
+    env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$zorvano" >/dev/null 2>"$work/nodisplay"
+    code=$?
+    { [ "$code" = 1 ] && grep -q "cannot open a window" "$work/nodisplay"; } \
+        || fail "without a display: exit code $code, $(cat "$work/nodisplay")"
+    echo "--version, --help, a bad argument and a missing display answer on the terminal"
+}
+
+start_display
+case "$scene" in
+board) board_and_sound ;;
+keyboard) play_opening keyboard ;;
+mouse) play_opening mouse ;;
+ends) ends ;;
+*) fail "unknown scene $scene" ;;
+esac
+keep_captures
+echo "passed"
