@@ -17,9 +17,18 @@ Image Machine::CaptureImage(int x1, int y1, int x2, int y2) const
     int top = std::min(y1, y2);
     image.width = std::max(x1, x2) - left + 1;
     image.height = std::max(y1, y2) - top + 1;
+    const int first = std::max(left, 0);
+    const int last = std::min(left + image.width - 1, ScreenWidth - 1);
+    if (first == left && last == left + image.width - 1 && top >= 0 && top + image.height <= ScreenHeight) {
+        // Wholly on the screen, as every rectangle the game captures is.
+        image.pixels.reserve(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
+        for (int y = top; y < top + image.height; ++y) {
+            const auto source = pixels.begin() + (y * ScreenWidth + left);
+            image.pixels.insert(image.pixels.end(), source, source + image.width);
+        }
+        return image;
+    }
     image.pixels.assign(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height), 0);
-    int first = std::max(left, 0);
-    int last = std::min(left + image.width - 1, ScreenWidth - 1);
     if (first > last)
         return image;
     for (int dy = 0; dy < image.height; ++dy) {
@@ -47,7 +56,7 @@ void Machine::PutImage(int x, int y, const Image& image)
         int row = y + dy;
         if (row < 0 || row >= ScreenHeight)
             continue;
-        auto source = image.pixels.begin() + (dy * image.width + (first - x));
+        const auto source = image.pixels.begin() + (dy * image.width + (first - x));
         std::transform(source, source + (last - first + 1), pixels.begin() + (row * ScreenWidth + first),
             [](std::uint8_t colour) { return static_cast<std::uint8_t>(colour & 0x0F); });
     }

@@ -168,7 +168,15 @@ public:
     void PutImage(int x, int y, const Image& image);
     // The colour index 0..15 last written there; -1 off the screen. Never
     // sees the mouse pointer, which the host draws over the shown screen.
-    [[nodiscard]] int ReadPixel(int x, int y) const;
+    // Inline: the board is read through it, a cell at a time.
+    [[nodiscard]] int ReadPixel(int x, int y) const
+    {
+        // Unsigned compares cover both ends.
+        if (static_cast<unsigned>(x) >= unsigned { ScreenWidth }
+            || static_cast<unsigned>(y) >= unsigned { ScreenHeight })
+            return -1;
+        return pixels[static_cast<std::size_t>(y * ScreenWidth + x)];
+    }
     void SaveScreen(ScreenBuffer& buffer) const;
     // Afterwards every pixel is as it was at SaveScreen; the palette stays.
     void RestoreScreen(const ScreenBuffer& buffer);

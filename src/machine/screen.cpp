@@ -96,13 +96,6 @@ void Machine::FillRow(int y, int x1, int x2, int colour)
     screenChanged = true;
 }
 
-int Machine::ReadPixel(int x, int y) const
-{
-    if (!OnScreen(x, y))
-        return -1;
-    return pixels[static_cast<std::size_t>(y * ScreenWidth + x)];
-}
-
 Frame Machine::CurrentFrame() const
 {
     Frame frame;

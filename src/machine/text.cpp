@@ -5,12 +5,34 @@
 #include "machine/machine.hpp"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 namespace zorvano {
 
 namespace {
 
     constexpr int CellPixels = 8;
+
+    // For each byte of glyph bits, its eight pixels as one word of masks
+    // (0xFF where the bit is set, leftmost pixel in the top bit), laid out
+    // as the eight pixels lie in memory: a glyph row is then one AND with
+    // the colour in every byte and one store.
+    constexpr std::array<std::uint64_t, 256> MakeRowMasks()
+    {
+        std::array<std::uint64_t, 256> masks {};
+        for (std::size_t bits = 0; bits < masks.size(); ++bits) {
+            std::array<std::uint8_t, CellPixels> row {};
+            for (std::size_t dx = 0; dx < CellPixels; ++dx)
+                row[dx] = (bits & (0x80U >> dx)) != 0 ? 0xFF : 0x00;
+            masks[bits] = std::bit_cast<std::uint64_t>(row);
+        }
+        return masks;
+    }
+    constexpr std::array<std::uint64_t, 256> GlyphRowMasks = MakeRowMasks();
+    constexpr std::uint64_t EveryByte = 0x0101010101010101ULL;
 
 } // namespace
 
@@ -50,11 +72,10 @@ void Machine::PutCharacter(std::uint8_t character)
         const Glyph8x8& glyph = Font8x8()[character];
         int left = (textColumn - 1) * CellPixels;
         int top = (textRow - 1) * CellPixels;
-        auto colour = static_cast<std::uint8_t>(foreground & 15);
+        const std::uint64_t colours = static_cast<std::uint64_t>(foreground & 15) * EveryByte;
         for (int dy = 0; dy < CellPixels; ++dy) {
-            auto row = pixels.begin() + (top + dy) * ScreenWidth + left;
-            for (int dx = 0; dx < CellPixels; ++dx)
-                row[dx] = (glyph[static_cast<std::size_t>(dy)] & (0x80 >> dx)) != 0 ? colour : 0;
+            const std::uint64_t row = GlyphRowMasks[glyph[static_cast<std::size_t>(dy)]] & colours;
+            std::memcpy(&pixels[static_cast<std::size_t>((top + dy) * ScreenWidth + left)], &row, sizeof row);
         }
     }
     ++textColumn;

@@ -5,6 +5,7 @@
 #include "machine/machine.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace zorvano {
 
@@ -58,25 +59,34 @@ int Machine::ReadTextCell(int row, int column) const
 
     int left = (column - 1) * CellPixels;
     int top = (row - 1) * CellPixels;
-    int first = pixels[static_cast<std::size_t>(top * ScreenWidth + left)];
-    bool oneColour = true;
-    int ink = 0;
+    const std::uint8_t first = pixels[static_cast<std::size_t>(top * ScreenWidth + left)];
+    // Without branches on the pixels, which follow the glyph: the ink is
+    // every colour met ORed together, and a cell in one ink has no pixel
+    // other than 0 and that.
     std::uint64_t bits = 0;
+    unsigned ink = 0;
+    unsigned differentFromFirst = 0;
     for (int dy = 0; dy < CellPixels; ++dy) {
+        const auto line = pixels.begin() + ((top + dy) * ScreenWidth + left);
+        unsigned rowBits = 0;
         for (int dx = 0; dx < CellPixels; ++dx) {
-            int colour = pixels[static_cast<std::size_t>((top + dy) * ScreenWidth + left + dx)];
-            oneColour = oneColour && colour == first;
-            bits <<= 1;
-            if (colour == 0)
-                continue;
-            if (ink != 0 && colour != ink)
-                return -1;
-            ink = colour;
-            bits |= 1;
+            const unsigned colour = line[dx];
+            rowBits |= static_cast<unsigned>(colour != 0) << (CellPixels - 1 - dx);
+            ink |= colour;
+            differentFromFirst |= colour ^ first;
         }
+        bits = bits << CellPixels | rowBits;
     }
-    if (oneColour)
+    if (differentFromFirst == 0)
         return Blank;
+    for (int dy = 0; dy < CellPixels; ++dy) {
+        const auto line = pixels.begin() + ((top + dy) * ScreenWidth + left);
+        unsigned otherInk = 0;
+        for (int dx = 0; dx < CellPixels; ++dx)
+            otherInk |= static_cast<unsigned>(line[dx] != 0 && line[dx] != ink);
+        if (otherInk != 0)
+            return -1;
+    }
     auto found = std::lower_bound(glyphCodes.begin(), glyphCodes.end(), bits,
         [](const GlyphCode& code, std::uint64_t wanted) { return code.bits < wanted; });
     return found != glyphCodes.end() && found->bits == bits ? found->character : -1;

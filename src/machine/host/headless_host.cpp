@@ -17,6 +17,8 @@ namespace zorvano {
 
 namespace {
 
+    constexpr std::size_t SoundsReserved = 10000;
+
     constexpr std::uint64_t Forever = std::numeric_limits<std::uint64_t>::max();
     constexpr std::int64_t SecondsPerDay = 24 * 60 * 60;
 
@@ -33,6 +35,9 @@ namespace {
 HeadlessHost::HeadlessHost(Options options)
     : options(std::move(options))
 {
+    // A whole game makes some 4,500 tones and notes; room for two games
+    // keeps the log from being copied over and over as it grows.
+    sounds.reserve(SoundsReserved);
 }
 
 void HeadlessHost::Add(ScriptedInput input)
