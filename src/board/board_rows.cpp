@@ -54,10 +54,10 @@ void CaptureBoardRows(Game& game)
 {
     game.BoardRows.fill(std::string());
     for (int column = 1; column <= BoardColumns; ++column) {
-        std::string letters;
+        std::string& letters = game.BoardRows[static_cast<std::size_t>(column)];
+        letters.resize(BoardRowCount);
         for (int row = 1; row <= BoardRowCount; ++row)
-            letters += LetterOfColour(ReadCell(game, column, row));
-        game.BoardRows[static_cast<std::size_t>(column)] = letters;
+            letters[static_cast<std::size_t>(row - 1)] = LetterOfColour(ReadCell(game, column, row));
     }
 }
 
@@ -88,8 +88,9 @@ std::array<std::string, 14> BoardLetters(Game& game)
     std::array<std::string, 14> rows;
     for (int row = 1; row <= BoardRowCount; ++row) {
         std::string& letters = rows[static_cast<std::size_t>(row - 1)];
+        letters.resize(BoardColumns);
         for (int column = 1; column <= BoardColumns; ++column)
-            letters += LetterOfColour(ReadCell(game, column, row));
+            letters[static_cast<std::size_t>(column - 1)] = LetterOfColour(ReadCell(game, column, row));
     }
     return rows;
 }

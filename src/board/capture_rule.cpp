@@ -5,28 +5,24 @@
 
 #include "board/cells.hpp"
 
-namespace zorvano {
+#include <bit>
+#include <cstddef>
 
-const std::array<Direction, 8> Directions { {
-    { 1, 0 },
-    { -1, 0 },
-    { 0, -1 },
-    { 0, 1 },
-    { 1, 1 },
-    { 1, -1 },
-    { -1, 1 },
-    { -1, -1 },
-} };
+namespace zorvano {
 
 namespace {
 
-    CellState OwnState(Mover mover)
+    // The sample-point colours of the mover's pieces and the opponent's.
+    constexpr int RedColour = 4;
+    constexpr int WhiteColour = 15;
+    static_assert(StateOfColour(RedColour) == CellState::Red && StateOfColour(WhiteColour) == CellState::White);
+    int OwnColour(Mover mover)
     {
-        return mover == Mover::Red ? CellState::Red : CellState::White;
+        return mover == Mover::Red ? RedColour : WhiteColour;
     }
-    CellState OpponentState(Mover mover)
+    int OpponentColour(Mover mover)
     {
-        return mover == Mover::Red ? CellState::White : CellState::Red;
+        return mover == Mover::Red ? WhiteColour : RedColour;
     }
 
     const Image& NewPieceImage(const Game& game, Mover mover)
@@ -65,10 +61,52 @@ namespace {
         }
     }
 
+    // The opponent's pieces in a straight line from the cell, if the mover's
+    // own piece closes it; 0 otherwise. Only one colour is each side's piece,
+    // so the colours are compared straight away: the computer walks
+    // thousands of these a move.
+    inline int Run(const Game& game, int column, int row, Direction step, Mover mover)
+    {
+        const int own = OwnColour(mover);
+        const int opponent = OpponentColour(mover);
+        int count = 0;
+        for (int k = 1;; ++k) {
+            const int colour = ReadCell(game, column + k * step.columnStep, row + k * step.rowStep);
+            if (colour == opponent)
+                ++count;
+            else if (colour == own)
+                return count;
+            else
+                return 0;
+        }
+    }
+
+    // One bit for each direction (bit d for Directions[d]) whose neighbour
+    // is an opponent piece, read without a branch between them: most blank
+    // cells touch no opponent piece at all, and on a board laid out at random
+    // a branch per direction would be guessed wrong again and again.
+    unsigned TowardsOpponent(const Game& game, int column, int row, Mover mover)
+    {
+        const int opponent = OpponentColour(mover);
+        unsigned towards = 0;
+        for (std::size_t direction = 0; direction < Directions.size(); ++direction) {
+            const Direction step = Directions[direction];
+            const bool next = ReadCell(game, column + step.columnStep, row + step.rowStep) == opponent;
+            towards |= static_cast<unsigned>(next) << direction;
+        }
+        return towards;
+    }
+
+    // The direction of the lowest bit set.
+    Direction DirectionOfBit(unsigned towards)
+    {
+        return Directions[static_cast<std::size_t>(std::countr_zero(towards))];
+    }
+
     bool CapturesAnything(Game& game, int column, int row, Mover mover)
     {
-        for (int direction = 0; direction < static_cast<int>(Directions.size()); ++direction) {
-            if (RunCount(game, column, row, direction, mover) > 0)
+        for (unsigned towards = TowardsOpponent(game, column, row, mover); towards != 0; towards &= towards - 1) {
+            if (Run(game, column, row, DirectionOfBit(towards), mover) > 0)
                 return true;
         }
         return false;
@@ -78,24 +116,14 @@ namespace {
 
 int RunCount(Game& game, int column, int row, int direction, Mover mover)
 {
-    const Direction step = Directions.at(static_cast<std::size_t>(direction));
-    int count = 0;
-    for (int k = 1;; ++k) {
-        const CellState state = StateOfColour(ReadCell(game, column + k * step.columnStep, row + k * step.rowStep));
-        if (state == OpponentState(mover))
-            ++count;
-        else if (state == OwnState(mover))
-            return count;
-        else
-            return 0;
-    }
+    return Run(game, column, row, Directions.at(static_cast<std::size_t>(direction)), mover);
 }
 
 int CaptureTotal(Game& game, int column, int row, Mover mover)
 {
     int total = 0;
-    for (int direction = 0; direction < static_cast<int>(Directions.size()); ++direction)
-        total += RunCount(game, column, row, direction, mover);
+    for (unsigned towards = TowardsOpponent(game, column, row, mover); towards != 0; towards &= towards - 1)
+        total += Run(game, column, row, DirectionOfBit(towards), mover);
     return total;
 }
 

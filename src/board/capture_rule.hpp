@@ -17,7 +17,16 @@ struct Direction {
     int columnStep = 0;
     int rowStep = 0;
 };
-extern const std::array<Direction, 8> Directions;
+inline constexpr std::array<Direction, 8> Directions { {
+    { 1, 0 },
+    { -1, 0 },
+    { 0, -1 },
+    { 0, 1 },
+    { 1, 1 },
+    { 1, -1 },
+    { -1, 1 },
+    { -1, -1 },
+} };
 
 // The opponent pieces a placement by mover at (c, r) traps in one direction.
 [[nodiscard]] int RunCount(Game& game, int column, int row, int direction, Mover mover);

@@ -16,63 +16,16 @@ namespace {
     constexpr int RowPitch = 11;
     constexpr int FrameColour = 3;
 
-    // A table entry, 0 beyond the table as for every unfilled entry, so that
-    // a look however far off the grid lands off the board.
-    int Entry(const std::array<int, 51>& table, int index)
-    {
-        if (index < 0 || static_cast<std::size_t>(index) >= table.size())
-            return 0;
-        return table[static_cast<std::size_t>(index)];
-    }
-
 } // namespace
-
-CellState StateOfColour(int colour)
-{
-    switch (colour) {
-    case 9:
-        return CellState::Blank;
-    case 0:
-        return CellState::Blocked;
-    case 4:
-        return CellState::Red;
-    case 15:
-        return CellState::White;
-    default:
-        return CellState::Other;
-    }
-}
-
-char LetterOfColour(int colour)
-{
-    switch (StateOfColour(colour)) {
-    case CellState::Blank:
-        return 'B';
-    case CellState::Blocked:
-        return 'L';
-    case CellState::Red:
-        return 'R';
-    case CellState::White:
-        return 'W';
-    case CellState::Other:
-        break;
-    }
-    return 'N';
-}
-
-int ReadCell(Game& game, int column, int row)
-{
-    return game.machine.ReadPixel(Entry(game.ColumnX, column) + 1, Entry(game.RowY, row) + 1);
-}
 
 void PutCell(Game& game, int column, int row, const Image& image)
 {
-    game.machine.PutImage(Entry(game.ColumnX, column), Entry(game.RowY, row), image);
+    game.machine.PutImage(TableEntry(game.ColumnX, column), TableEntry(game.RowY, row), image);
 }
 
 void PutBlocked(Game& game, int column, int row)
 {
-    game.machine.PutImage(Entry(game.ColumnX, column) + 1, Entry(game.RowY, row) + 1, game.BlockedImage);
+    game.machine.PutImage(TableEntry(game.ColumnX, column) + 1, TableEntry(game.RowY, row) + 1, game.BlockedImage);
 }
 
 CellCount CountCells(Game& game)
@@ -80,20 +33,12 @@ CellCount CountCells(Game& game)
     CellCount count;
     for (int column = 1; column <= BoardColumns; ++column) {
         for (int row = 1; row <= BoardRowCount; ++row) {
-            switch (StateOfColour(ReadCell(game, column, row))) {
-            case CellState::Red:
-                ++count.humanScore;
-                break;
-            case CellState::White:
-                ++count.computerScore;
-                break;
-            case CellState::Blank:
-                count.anyBlankCell = true;
-                break;
-            case CellState::Blocked:
-            case CellState::Other:
-                break;
-            }
+            // Counted without a switch: the pieces lie at random, and a
+            // mispredicted branch on every cell costs more than the read.
+            const CellState state = StateOfColour(ReadCell(game, column, row));
+            count.humanScore += static_cast<int>(state == CellState::Red);
+            count.computerScore += static_cast<int>(state == CellState::White);
+            count.anyBlankCell = count.anyBlankCell || state == CellState::Blank;
         }
     }
     return count;

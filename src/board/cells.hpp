@@ -5,6 +5,9 @@
 
 #include "board/game.hpp"
 
+#include <array>
+#include <cstddef>
+
 namespace zorvano {
 
 inline constexpr int BoardColumns = 23;
@@ -12,14 +15,48 @@ inline constexpr int BoardRowCount = 14;
 
 enum class CellState { Blank, Blocked, Red, White, Other };
 
-// Colour 9 Blank, 0 Blocked, 4 Red, 15 White, anything else Other.
-[[nodiscard]] CellState StateOfColour(int colour);
+// Colour 9 Blank, 0 Blocked, 4 Red, 15 White, anything else Other. Inline,
+// like the reads below: the board is read a cell at a time, thousands of
+// times a move.
+[[nodiscard]] constexpr CellState StateOfColour(int colour)
+{
+    switch (colour) {
+    case 9:
+        return CellState::Blank;
+    case 0:
+        return CellState::Blocked;
+    case 4:
+        return CellState::Red;
+    case 15:
+        return CellState::White;
+    default:
+        return CellState::Other;
+    }
+}
 // "B", "L", "R", "W" or "N" for a sample-point colour.
-[[nodiscard]] char LetterOfColour(int colour);
+[[nodiscard]] constexpr char LetterOfColour(int colour)
+{
+    constexpr std::array<char, 5> Letters { 'B', 'L', 'R', 'W', 'N' };
+    return Letters[static_cast<std::size_t>(StateOfColour(colour))];
+}
+
+// A coordinate table's entry, 0 beyond the table as for every unfilled
+// entry, so that a look however far off the grid lands off the board.
+[[nodiscard]] constexpr int TableEntry(const std::array<int, 51>& table, int index)
+{
+    // One unsigned compare covers both ends.
+    if (static_cast<std::size_t>(static_cast<unsigned>(index)) >= table.size())
+        return 0;
+    return table[static_cast<std::size_t>(index)];
+}
 
 // The colour at the sample point of cell (c, r); positions beyond the grid
-// read pixels off the board, which are never Blank, Red or White.
-[[nodiscard]] int ReadCell(Game& game, int column, int row);
+// read pixels off the board, which are never Blank, Red or White. Inline:
+// the computer reads the board a cell at a time, thousands of times a move.
+[[nodiscard]] inline int ReadCell(const Game& game, int column, int row)
+{
+    return game.machine.ReadPixel(TableEntry(game.ColumnX, column) + 1, TableEntry(game.RowY, row) + 1);
+}
 
 // Puts image with its top-left corner on cell (c, r); BlockedImage goes one
 // pixel in, as PutBlocked does.
