@@ -1,15 +1,17 @@
 // The autopilot reads the screen the way a player does: the prompt line, the
 // options label, the game-over box, the board's colours and the cursor box.
 // It works out for itself where a red piece captures; of the program it knows
-// only the board's geometry, never the game's variables. Every answer must
-// show on the screen; when one does not, it stops the run instead of trying
-// again for ever.
+// only the board's geometry and the eight directions a run may take, never
+// the game's variables. Every answer must show on the screen; when one does
+// not, it stops the run instead of trying again for ever.
 #include "app/headless/autopilot.hpp"
 
-#include "board/board_rows.hpp"
+#include "board/capture_rule.hpp"
 #include "board/cells.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <numeric>
 
 namespace zorvano {
 
@@ -25,22 +27,6 @@ namespace {
     // The message line as read from column 36: prompts start at 38, 40, 46.
     constexpr int MessageFirstColumn = 36;
 
-    constexpr std::array<Cell, 8> Steps { {
-        { 1, 0 },
-        { -1, 0 },
-        { 0, -1 },
-        { 0, 1 },
-        { 1, 1 },
-        { 1, -1 },
-        { -1, 1 },
-        { -1, -1 },
-    } };
-
-    // The board with a border of blanks round it, so a run walks off the
-    // edge without a bounds check: a run never continues past a blank.
-    constexpr int PaddedColumns = BoardColumns + 2;
-    using PaddedBoard = std::array<char, PaddedColumns*(BoardRowCount + 2)>;
-
     PaddedBoard Padded(const BoardLetterRows& board)
     {
         PaddedBoard padded;
@@ -52,14 +38,41 @@ namespace {
         return padded;
     }
 
+    // The board's letters read straight from the cells' sample points: the
+    // autopilot looks at the board at every turn.
+    PaddedBoard PaddedFromScreen(const Game& game)
+    {
+        PaddedBoard padded;
+        padded.fill(' ');
+        for (int row = 1; row <= BoardRowCount; ++row) {
+            for (int column = 1; column <= BoardColumns; ++column)
+                padded[static_cast<std::size_t>(row * PaddedColumns + column)]
+                    = LetterOfColour(ReadCell(game, column, row));
+        }
+        return padded;
+    }
+
+    // The eight straight lines of the capture rule as steps through a
+    // padded board.
+    constexpr std::array<int, 8> Offsets = [] {
+        std::array<int, 8> offsets {};
+        for (std::size_t i = 0; i < Directions.size(); ++i)
+            offsets[i] = Directions[i].rowStep * PaddedColumns + Directions[i].columnStep;
+        return offsets;
+    }();
+
     bool Captures(const PaddedBoard& board, int at, char mover)
     {
+        // The neighbours first, without a branch between them (as the game
+        // itself does): most blank cells touch no opponent piece.
         const char opponent = mover == 'R' ? 'W' : 'R';
-        for (const Cell step : Steps) {
-            const int offset = step.row * PaddedColumns + step.column;
+        unsigned towards = 0;
+        for (std::size_t direction = 0; direction < Offsets.size(); ++direction)
+            towards |= static_cast<unsigned>(board[static_cast<std::size_t>(at + Offsets[direction])] == opponent)
+                << direction;
+        for (; towards != 0; towards &= towards - 1) {
+            const int offset = Offsets[static_cast<std::size_t>(std::countr_zero(towards))];
             int next = at + offset;
-            if (board[static_cast<std::size_t>(next)] != opponent)
-                continue;
             while (board[static_cast<std::size_t>(next)] == opponent)
                 next += offset;
             if (board[static_cast<std::size_t>(next)] == mover)
@@ -95,27 +108,25 @@ namespace {
     bool CellsCleared(const Machine& machine, int row, int first, int count)
     {
         const PixelArray& pixels = *machine.CurrentFrame().pixels;
+        // ORed together rather than searched: the compiler does many at once.
+        unsigned any = 0;
         for (int y = (row - 1) * 8; y < row * 8; ++y) {
             const auto from = pixels.begin() + y * ScreenWidth + (first - 1) * 8;
-            if (std::any_of(from, from + count * 8, [](std::uint8_t colour) { return colour != 0; }))
-                return false;
+            any |= std::accumulate(
+                from, from + count * 8, 0U, [](unsigned sum, std::uint8_t colour) { return sum | colour; });
         }
-        return true;
-    }
-
-    std::string Joined(const BoardLetterRows& board)
-    {
-        std::string joined;
-        for (const std::string& row : board)
-            joined += row;
-        return joined;
+        return any == 0;
     }
 
 } // namespace
 
 std::vector<Cell> CapturingCells(const BoardLetterRows& board, char mover)
 {
-    const PaddedBoard padded = Padded(board);
+    return CapturingCells(Padded(board), mover);
+}
+
+std::vector<Cell> CapturingCells(const PaddedBoard& padded, char mover)
+{
     std::vector<Cell> cells;
     for (int column = 1; column <= BoardColumns; ++column) {
         for (int row = 1; row <= BoardRowCount; ++row) {
@@ -225,7 +236,7 @@ ScreenLook Autopilot::Look() const
 void Autopilot::OnIdle()
 {
     const ScreenLook look = Look();
-    const BoardLetterRows board = BoardLetters(game);
+    const PaddedBoard board = PaddedFromScreen(game);
     CheckProgress(look, board);
     switch (ClassifyScreen(look)) {
     case Prompt::CoinToss:
@@ -247,14 +258,15 @@ void Autopilot::OnIdle()
     Fail("the screen asks for something the autopilot does not know", look);
 }
 
-void Autopilot::CheckProgress(const ScreenLook& look, const BoardLetterRows& board)
+void Autopilot::CheckProgress(const ScreenLook& look, const PaddedBoard& board)
 {
     // The same screen at the same tick means the last answer changed nothing.
-    std::string signature = std::to_string(host.Ticks()) + "|" + look.messageLine + "|" + look.anotherGameLine + "|"
-        + look.optionsLabel + "|" + Joined(board);
-    if (signature == lastLook)
+    const std::uint64_t tick = host.Ticks();
+    if (lastTick == tick && look == lastLook && board == lastBoard)
         Fail("the program did not take the autopilot's last answer", look);
-    lastLook = std::move(signature);
+    lastTick = tick;
+    lastLook = look;
+    lastBoard = board;
 }
 
 void Autopilot::Type(char character)
@@ -263,14 +275,13 @@ void Autopilot::Type(char character)
         host.AddKey(*key);
 }
 
-void Autopilot::PlaceRedPiece(const BoardLetterRows& board)
+void Autopilot::PlaceRedPiece(const PaddedBoard& board)
 {
     // Every move that takes adds a piece, so the same board at the next turn
     // means the placement was refused.
-    const std::string joined = Joined(board);
-    if (joined == lastMoveBoard)
+    if (board == lastMoveBoard)
         Fail("the program refused the autopilot's placement", Look());
-    lastMoveBoard = joined;
+    lastMoveBoard = board;
 
     const std::vector<Cell> cells = CapturingCells(board, 'R');
     if (cells.empty())

@@ -6,9 +6,12 @@
 
 #include "app/headless/options.hpp"
 #include "app/headless/report.hpp"
+#include "board/cells.hpp"
 #include "board/game.hpp"
 #include "machine/host/headless_host.hpp"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <random>
@@ -23,10 +26,17 @@ struct Cell {
     friend bool operator==(const Cell&, const Cell&) = default;
 };
 
+// The board's letters with a border of blanks round it (rows 0 and 15,
+// columns 0 and 24), row after row, so a run walks off the edge without a
+// bounds check: a run never continues past a blank.
+inline constexpr int PaddedColumns = BoardColumns + 2;
+using PaddedBoard = std::array<char, static_cast<std::size_t>(PaddedColumns*(BoardRowCount + 2))>;
+
 // The blank cells ('B') where a piece of mover ('R' or 'W') traps a straight
 // run of one or more opponent pieces against one of its own in one of the
 // eight directions, in column-by-column order.
 [[nodiscard]] std::vector<Cell> CapturingCells(const BoardLetterRows& board, char mover);
+[[nodiscard]] std::vector<Cell> CapturingCells(const PaddedBoard& board, char mover);
 
 // What the program waits for, as the screen tells it.
 enum class Prompt { CoinToss, SaveScore, AnotherGame, HumanToMove, Unknown };
@@ -43,6 +53,7 @@ struct ScreenLook {
     std::string anotherGameLine {};
     // The green edge of the game-over box is on the screen.
     bool resultBox = false;
+    friend bool operator==(const ScreenLook&, const ScreenLook&) = default;
 };
 
 // Decides the prompt from the look of the screen alone.
@@ -92,15 +103,17 @@ private:
     AutopilotOptions options;
     std::mt19937 random;
     int gamesEnded = 0;
-    // What the screen showed at the last call and at the last human move,
-    // to tell an answer the program ignored.
-    std::string lastLook {};
-    std::string lastMoveBoard {};
+    // What the screen showed at the last call and the board at the last
+    // human move, to tell an answer the program ignored.
+    std::optional<std::uint64_t> lastTick {};
+    ScreenLook lastLook {};
+    PaddedBoard lastBoard {};
+    PaddedBoard lastMoveBoard {};
 
     [[nodiscard]] ScreenLook Look() const;
-    void CheckProgress(const ScreenLook& look, const BoardLetterRows& board);
+    void CheckProgress(const ScreenLook& look, const PaddedBoard& board);
     void Type(char character);
-    void PlaceRedPiece(const BoardLetterRows& board);
+    void PlaceRedPiece(const PaddedBoard& board);
     [[nodiscard]] Cell Choose(const std::vector<Cell>& cells);
     [[noreturn]] void Fail(const std::string& what, const ScreenLook& look) const;
 };

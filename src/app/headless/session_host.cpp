@@ -89,11 +89,13 @@ void SessionHost::Watch(Game& watched)
     screen = watched.machine.CurrentFrame().pixels;
 }
 
-void SessionHost::WaitUntil(std::uint64_t deadlinePit, WaitKind kind)
+void SessionHost::Present(const Frame& frame)
 {
+    // The machine presents before a wait whenever the screen has changed,
+    // so between two presents the screen is as the first one left it.
     if (game)
         WatchScreen();
-    headless.WaitUntil(deadlinePit, kind);
+    headless.Present(frame);
 }
 
 void SessionHost::PlaySound(const SoundEvent& sound)
@@ -115,8 +117,9 @@ void SessionHost::WatchScreen()
     // Before the coordinate tables are filled there is no board to read.
     if (game->ColumnX[1] == 0)
         return;
-    // This runs at every wait, so the sample points are read straight from
-    // the screen's pixels; the letters are made only when a game ends.
+    // This runs at every change of the screen, so the sample points are
+    // read straight from its pixels; the letters are made only when a game
+    // ends.
     const PixelArray& pixels = *screen;
     for (int row = BoxFirstRow; row <= BoxLastRow; ++row) {
         for (int column = BoxFirstColumn; column <= BoxLastColumn; ++column) {

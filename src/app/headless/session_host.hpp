@@ -1,5 +1,5 @@
 // The host a runner's session runs the game on: the headless host, with the
-// runner watching every wait. It notes each game's end as the result box and
+// runner watching every change of the screen. It notes each game's end as the result box and
 // the score line show it, and keeps the sound log only when asked to.
 #pragma once
 
@@ -29,16 +29,16 @@ class SessionHost final : public Host {
 public:
     SessionHost(HeadlessHost& headless, bool keepSounds);
 
-    // Starts watching the game for its ends; until then waits pass unseen.
+    // Starts watching the game for its ends; until then the screen passes unseen.
     void Watch(Game& game);
     // The games whose result box has been seen, in order.
     [[nodiscard]] const std::vector<GameRecord>& Games() const { return games; }
 
     std::uint64_t NowPit() override { return headless.NowPit(); }
     CalendarTime LocalTime() override { return headless.LocalTime(); }
-    void WaitUntil(std::uint64_t deadlinePit, WaitKind kind) override;
+    void WaitUntil(std::uint64_t deadlinePit, WaitKind kind) override { headless.WaitUntil(deadlinePit, kind); }
     std::optional<HostEvent> NextEvent() override { return headless.NextEvent(); }
-    void Present(const Frame& frame) override { headless.Present(frame); }
+    void Present(const Frame& frame) override;
     void PlaySound(const SoundEvent& sound) override;
     void WarpPointer(int x, int y) override { headless.WarpPointer(x, y); }
     int MouseButtonCount() override { return headless.MouseButtonCount(); }
@@ -53,7 +53,7 @@ private:
     const PixelArray* screen = nullptr;
     bool resultBoxSeen = false;
     // The sample-point colours of the cells the result box covers, at the
-    // last wait before it was drawn.
+    // last change of the screen before it was drawn.
     std::array<std::uint8_t, 24> underBox {};
     std::vector<GameRecord> games {};
 
