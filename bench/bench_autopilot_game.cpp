@@ -3,24 +3,15 @@
 // seed. Prints the median over 200 games; the goal is under 3 ms a game.
 // Run a Release build: bench_autopilot_game [games]
 #include "app/headless/runner.hpp"
+#include "cpu_time.hpp"
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <sstream>
 #include <string>
 #include <vector>
 
-namespace {
-
-double CpuSeconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-} // namespace
+using zorvano::bench::CpuSeconds;
 
 int main(int argc, char** argv)
 {

@@ -3,24 +3,15 @@
 // layout, up to the coin toss's prompt. Prints the median over many runs;
 // the goal is under 5 ms. Run a Release build: bench_startup [runs]
 #include "app/headless/runner.hpp"
+#include "cpu_time.hpp"
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <sstream>
 #include <string>
 #include <vector>
 
-namespace {
-
-double CpuSeconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-} // namespace
+using zorvano::bench::CpuSeconds;
 
 int main(int argc, char** argv)
 {
