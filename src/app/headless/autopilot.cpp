@@ -24,6 +24,8 @@ namespace {
     constexpr std::string_view SavePrompt = "SAVE SCORE TO DISK (Y/N)?";
     constexpr std::string_view AnotherPrompt = "ANOTHER GAME (Y/N) ?";
     constexpr std::string_view OptionsLabel = "<O>PTIONS";
+    // Text row 1 from this column.
+    constexpr int OptionsColumn = 70;
     // The message line as read from column 36: prompts start at 38, 40, 46.
     constexpr int MessageFirstColumn = 36;
 
@@ -214,14 +216,31 @@ Autopilot::Autopilot(Game& g, HeadlessHost& h, AutopilotOptions o)
 {
 }
 
-ScreenLook Autopilot::Look() const
+std::string Autopilot::OptionsLabelText()
+{
+    // The label stands unchanged for a whole game, so its pixels are kept
+    // and read through the font again only when they differ.
+    const PixelArray& pixels = *game.machine.CurrentFrame().pixels;
+    LabelPixels now {};
+    for (int y = 0; y < 8; ++y) {
+        const auto from = pixels.begin() + y * ScreenWidth + (OptionsColumn - 1) * 8;
+        std::copy(from, from + LabelWidth, now.begin() + y * LabelWidth);
+    }
+    if (!labelText || now != labelPixels) {
+        labelPixels = now;
+        labelText = ScreenText(game.machine, 1, OptionsColumn, static_cast<int>(OptionsLabel.size()));
+    }
+    return *labelText;
+}
+
+ScreenLook Autopilot::Look()
 {
     const Machine& machine = game.machine;
     ScreenLook look;
     look.graphics = machine.Mode() == ScreenMode::Graphics;
     if (!look.graphics)
         return look;
-    look.optionsLabel = ScreenText(machine, 1, 70, static_cast<int>(OptionsLabel.size()));
+    look.optionsLabel = OptionsLabelText();
     const int messageLength = TextColumns - MessageFirstColumn + 1;
     // Most waits find the line empty; its pixels say so faster than the font.
     look.messageLine = CellsCleared(machine, 2, MessageFirstColumn, messageLength)

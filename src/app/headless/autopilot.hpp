@@ -110,7 +110,15 @@ private:
     PaddedBoard lastBoard {};
     PaddedBoard lastMoveBoard {};
 
-    [[nodiscard]] ScreenLook Look() const;
+    // The options label's pixels (text row 1, columns 70..78) and what they
+    // read as.
+    static constexpr int LabelWidth = 9 * 8;
+    using LabelPixels = std::array<std::uint8_t, static_cast<std::size_t>(LabelWidth * 8)>;
+    LabelPixels labelPixels {};
+    std::optional<std::string> labelText {};
+
+    [[nodiscard]] ScreenLook Look();
+    [[nodiscard]] std::string OptionsLabelText();
     void CheckProgress(const ScreenLook& look, const PaddedBoard& board);
     void Type(char character);
     void PlaceRedPiece(const PaddedBoard& board);
