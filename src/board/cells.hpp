@@ -33,11 +33,19 @@ enum class CellState { Blank, Blocked, Red, White, Other };
         return CellState::Other;
     }
 }
-// "B", "L", "R", "W" or "N" for a sample-point colour.
+// "B", "L", "R", "W" or "N" for a sample-point colour. A look-up by colour:
+// a whole board's letters are read at every turn, and a branch on each
+// cell's state would be guessed wrong half the time.
 [[nodiscard]] constexpr char LetterOfColour(int colour)
 {
-    constexpr std::array<char, 5> Letters { 'B', 'L', 'R', 'W', 'N' };
-    return Letters[static_cast<std::size_t>(StateOfColour(colour))];
+    constexpr std::array<char, 16> Letters = [] {
+        constexpr std::array<char, 5> OfState { 'B', 'L', 'R', 'W', 'N' };
+        std::array<char, 16> letters {};
+        for (std::size_t c = 0; c < letters.size(); ++c)
+            letters[c] = OfState[static_cast<std::size_t>(StateOfColour(static_cast<int>(c)))];
+        return letters;
+    }();
+    return static_cast<unsigned>(colour) < Letters.size() ? Letters[static_cast<std::size_t>(colour)] : 'N';
 }
 
 // A coordinate table's entry, 0 beyond the table as for every unfilled
