@@ -1,6 +1,6 @@
 // The soak: long autopilot sessions in keyboard and mouse mode, every game
-// played to a proper end, and the process's memory flat over the last
-// hundred games. Under AddressSanitizer the same sessions are the sanitizer
+// played to a proper end, and the process's memory flat from the hundredth
+// game to the last. Under AddressSanitizer the same sessions are the sanitizer
 // soak; its quarantine holds freed memory back, so there the memory figure
 // says nothing and LeakSanitizer checks for leaks instead.
 #include "app/runner_support.hpp"
@@ -24,7 +24,9 @@ namespace {
 
     using test::JsonValue;
 
-    constexpr int SoakGames = 150;
+    constexpr int SoakGames = 300;
+    // Memory is compared after this game and after the last one.
+    constexpr std::size_t SettledAfterGame = 100;
     constexpr long AllowedGrowthKb = 1024;
     constexpr bool MemoryIsMeaningful = ZORVANO_UNDER_ASAN == 0;
 
@@ -32,7 +34,7 @@ namespace {
     {
         test::TempFolder folder;
         // No sound log: a session this long would otherwise keep every tone
-        // of 150 games, and its growth would hide a leak.
+        // of every game, and its growth would hide a leak.
         std::vector<std::string> args { "--dir", folder.Path().string(), "--json", "--no-sounds", "--autopilot",
             "--games", std::to_string(SoakGames), "--seed", "1" };
         args.insert(args.end(), mode.begin(), mode.end());
@@ -50,22 +52,23 @@ namespace {
         }
         EXPECT_EQ(patterns, 0b111110) << "every grid pattern 1..5 came up";
 
-        ASSERT_EQ(games[49]["residentKb"].kind, JsonValue::Kind::Number);
+        const JsonValue& settled = games[SettledAfterGame - 1]["residentKb"];
+        ASSERT_EQ(settled.kind, JsonValue::Kind::Number);
         ASSERT_EQ(games.back()["residentKb"].kind, JsonValue::Kind::Number);
-        const long growthKb = static_cast<long>(games.back()["residentKb"].number - games[49]["residentKb"].number);
-        std::cout << "resident memory after game 50: " << games[49]["residentKb"].Int() << " kB, after game "
+        const long growthKb = static_cast<long>(games.back()["residentKb"].number - settled.number);
+        std::cout << "resident memory after game " << SettledAfterGame << ": " << settled.Int() << " kB, after game "
                   << SoakGames << ": " << games.back()["residentKb"].Int() << " kB\n";
         if (MemoryIsMeaningful) {
-            EXPECT_LE(growthKb, AllowedGrowthKb) << "memory grew over the last hundred games";
+            EXPECT_LE(growthKb, AllowedGrowthKb) << "memory grew after the first hundred games";
         }
     }
 
-    TEST(Soak, OneHundredFiftyGamesWithTheKeyboard)
+    TEST(Soak, ThreeHundredGamesWithTheKeyboard)
     {
         Soak({});
     }
 
-    TEST(Soak, OneHundredFiftyGamesWithTheMouse)
+    TEST(Soak, ThreeHundredGamesWithTheMouse)
     {
         Soak({ "--mouse", "2" });
     }
