@@ -13,6 +13,10 @@ namespace {
 
     __extension__ using Wide = unsigned __int128;
 
+    // How late after the last tone's end a tone may start and still join it:
+    // 5 ms, more than a wait's wake-up takes, a tenth of a clock tick.
+    constexpr std::uint64_t JoinSlackPit = PitHz / 200;
+
     // The PolyBLEP residual that rounds off one step of the wave at phase t.
     double PolyBlep(double t, double dt)
     {
@@ -71,6 +75,15 @@ std::int64_t SpeakerTimeline::SafeOffset(std::uint64_t nowPit) const
 
 SpeakerTimeline::Span SpeakerTimeline::Place(std::uint64_t startPit, std::uint64_t endPit, std::uint64_t nowPit)
 {
+    // A tone asked for in foreground mode starts when the one before it has
+    // ended, which this clock sees a little late (a wait wakes after its
+    // time). A start that close after the last end still follows it, moved
+    // back to join it with its length kept; the game's own gaps are whole
+    // clock ticks, far longer.
+    if (haveLastEnd && startPit > lastEndPit && startPit - lastEndPit <= JoinSlackPit) {
+        endPit -= startPit - lastEndPit;
+        startPit = lastEndPit;
+    }
     const bool follows = haveLastEnd && startPit == lastEndPit;
     if (!follows) {
         const std::int64_t safe = SafeOffset(nowPit);

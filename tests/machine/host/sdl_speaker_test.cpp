@@ -63,6 +63,7 @@ namespace {
         // next to last already sound.
         EXPECT_GT(out[1001], 0.0F);
         EXPECT_NE(out[1525], 0.0F);
+        EXPECT_NE(out[1526], 0.0F) << "the last sample still sounds";
     }
 
     TEST(SpeakerSynth, SquareWaveKeepsItsSignForHalfAPeriod)
@@ -204,6 +205,24 @@ namespace {
         timeline.NoteCallback(96000, PitHz / 2);
         const SpeakerTimeline::Span second = timeline.Place(60000, 90000, 60000);
         EXPECT_EQ(second.start, first.end);
+    }
+
+    TEST(SpeakerTimeline, ToneAskedForJustAfterTheLastEndStillJoinsIt)
+    {
+        // In foreground mode the next note is asked for when the wait for the
+        // last one wakes, a millisecond or so after its end.
+        SpeakerTimeline timeline(Buffer);
+        timeline.NoteCallback(0, 0);
+        const SpeakerTimeline::Span first = timeline.Place(1000, 60000, 1000);
+        const std::uint64_t late = 60000 + PitHz / 1000;
+        const SpeakerTimeline::Span second = timeline.Place(late, late + 30000, late);
+        EXPECT_EQ(second.start, first.end);
+        EXPECT_EQ(second.end - second.start, PitToSamples(90000) - PitToSamples(60000)) << "its length is kept";
+
+        // A tick later is a gap of the game's own, and stays one.
+        const std::uint64_t afterTick = 90000 + PitCountsPerTick;
+        const SpeakerTimeline::Span third = timeline.Place(afterTick, afterTick + 30000, afterTick);
+        EXPECT_EQ(third.start - second.end, PitToSamples(afterTick) - PitToSamples(90000));
     }
 
     TEST(SpeakerTimeline, FastCardClockIsCaughtUpAtAGap)
