@@ -31,8 +31,12 @@ namespace {
 
     constexpr int DefaultWidth = 1280;
     constexpr int DefaultHeight = 960;
-    constexpr int MinimumWidth = 320;
-    constexpr int MinimumHeight = 240;
+    // Small enough for any screen, large enough that every one of the 640
+    // columns and the text screen's 400 rows of font get a window pixel of
+    // their own: below that the pointer a game puts on a pixel could not be
+    // shown on it.
+    constexpr int MinimumWidth = 640;
+    constexpr int MinimumHeight = 480;
     // The longest single sleep: a signal that lands on another thread than
     // the waiting one is still seen within this time.
     constexpr std::uint64_t LongestSleepMs = 500;
@@ -48,7 +52,8 @@ namespace {
 
     // Keeps SIGINT and SIGTERM blocked while SDL starts its threads: they
     // inherit the mask, so the signals always reach the thread that waits
-    // for events and cut its sleep short.
+    // for events, where they may cut its sleep short; LongestSleepMs bounds
+    // the delay either way.
     class SignalsHeld {
     public:
         SignalsHeld()
@@ -67,36 +72,28 @@ namespace {
         sigset_t previous {};
     };
 
-    // The handlers for SIGINT and SIGTERM, for as long as the host lives.
-    class QuitSignals {
-    public:
-        QuitSignals()
-        {
+    // The handlers for SIGINT and SIGTERM, from the first window on for the
+    // rest of the process: a second Ctrl+C while the window is closing must
+    // not end the program with any other code than 0.
+    void CatchQuitSignals()
+    {
+        static const bool caught = [] {
             struct sigaction action { };
             action.sa_handler = OnQuitSignal;
             sigemptyset(&action.sa_mask);
-            sigaction(SIGINT, &action, &previousInt);
-            sigaction(SIGTERM, &action, &previousTerm);
-        }
-        ~QuitSignals()
-        {
-            sigaction(SIGINT, &previousInt, nullptr);
-            sigaction(SIGTERM, &previousTerm, nullptr);
-        }
-        QuitSignals(const QuitSignals&) = delete;
-        QuitSignals& operator=(const QuitSignals&) = delete;
-
-    private:
-        struct sigaction previousInt { };
-        struct sigaction previousTerm { };
-    };
+            sigaction(SIGINT, &action, nullptr);
+            sigaction(SIGTERM, &action, nullptr);
+            return true;
+        }();
+        (void)caught;
+    }
 
     // SDL's video, started and stopped with the window.
     class VideoLibrary {
     public:
         VideoLibrary()
         {
-            // The host handles the signals itself (QuitSignals).
+            // The host handles the signals itself (CatchQuitSignals).
             SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
             // A fullscreen game stays up when another window takes the focus.
             SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -152,7 +149,6 @@ struct SdlHost::Window {
     [[nodiscard]] bool Blinking() const { return haveFrame && mode == ScreenMode::Text && blinking; }
     void Warp(int x, int y);
 
-    QuitSignals signals;
     VideoLibrary library;
     WindowHandle sdlWindow;
     RendererHandle renderer;
@@ -402,12 +398,20 @@ void SdlHost::Window::Show(const Frame& frame, std::uint64_t nowPit)
             same = false;
         }
     }
+    const MousePosition framePointer { frame.pointerX, frame.pointerY };
+    const bool pointerSame = pointerVisible == frame.pointerVisible
+        && (!pointerVisible || (pointer.x == framePointer.x && pointer.y == framePointer.y));
     mode = frame.mode;
     palette = frame.palette;
     pictureStale = pictureStale || !same;
     haveFrame = true;
     pointerVisible = frame.pointerVisible;
-    pointer = { frame.pointerX, frame.pointerY };
+    pointer = framePointer;
+    // The game marks the screen changed when it draws, even what was there
+    // already (the sweep's box drawn and taken off again): only a picture or
+    // pointer that differs is worth a present.
+    if (same && pointerSame && !redrawWanted)
+        return;
     Redraw();
 }
 
@@ -494,6 +498,7 @@ void SdlHost::Window::Warp(int x, int y)
 
 SdlHost::SdlHost(Options options)
 {
+    CatchQuitSignals();
     const SignalsHeld held;
     window = std::make_unique<Window>(options);
     speaker = std::make_unique<SdlSpeaker>(clock);

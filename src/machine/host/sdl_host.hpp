@@ -34,13 +34,15 @@ public:
     };
 
     // Opens the window and the sound device and takes over SIGINT and
-    // SIGTERM. Throws HostStartError when the window cannot be opened.
+    // SIGTERM for the rest of the process. Throws HostStartError when the
+    // window cannot be opened.
     explicit SdlHost(Options options);
     SdlHost()
         : SdlHost(Options {})
     {
     }
-    // Closes the window and the sound, gives SIGINT and SIGTERM back.
+    // Closes the window and the sound. SIGINT and SIGTERM stay caught, so
+    // that one arriving while the program ends cannot change its exit code.
     ~SdlHost() override;
     SdlHost(const SdlHost&) = delete;
     SdlHost& operator=(const SdlHost&) = delete;

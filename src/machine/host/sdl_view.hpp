@@ -44,9 +44,10 @@ struct WindowPoint {
 
 // The whole-number factor a picture of `native` pixels is first enlarged by
 // (without blur) before the last, smooth step to `shown` pixels: the
-// smallest that reaches `shown`. The last step then shrinks a little, so
-// that an output pixel's centre never falls twice between the same two
-// enlarged pixels: at most one output row or column blends at an edge.
+// smallest that reaches `shown`. The host's window is never smaller than
+// the picture (640 x 480 at the least), so the last step only shrinks a
+// little, and an output pixel's centre never falls twice between the same
+// two enlarged pixels: at most one output row or column blends at an edge.
 [[nodiscard]] int PrescaleFactor(int shown, int native);
 
 // How one output pixel of a scaled axis is made: from source pixel `first`,

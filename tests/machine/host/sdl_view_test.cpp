@@ -3,9 +3,12 @@
 #include "machine/font/font.hpp"
 #include "machine/host/sdl_view.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 #include <set>
+#include <string>
 
 namespace zorvano {
 namespace {
@@ -62,6 +65,25 @@ namespace {
         }
     }
 
+    TEST(SdlView, AWarpedCursorMapsBackToThePixelInEveryWindowFromTheSmallest)
+    {
+        // The host cursor is moved to the window pixel under a screen pixel's
+        // centre, and its motion is read back at that window pixel's centre;
+        // from the smallest window the host allows (640 x 480) on, that is
+        // the pixel the game put the pointer on.
+        for (const ViewRect view : { FitFourByThree(640, 480), FitFourByThree(700, 525), FitFourByThree(1023, 767),
+                 FitFourByThree(1366, 768) }) {
+            for (int y = 0; y < ScreenHeight; ++y) {
+                for (int x = 0; x < ScreenWidth; ++x) {
+                    const WindowPoint centre = ScreenCentre(view, x, y);
+                    const MousePosition back
+                        = WindowToScreen(view, static_cast<int>(centre.x) + 0.5, static_cast<int>(centre.y) + 0.5);
+                    ASSERT_TRUE(back.x == x && back.y == y) << x << "," << y << " in a view " << view.width;
+                }
+            }
+        }
+    }
+
     TEST(SdlView, ScalingIsSharp)
     {
         // 200 rows shown as 960, 4.8 output rows each: every row a block of
@@ -94,21 +116,55 @@ namespace {
         }
     }
 
-    TEST(SdlView, ScaledLineStaysOneBlockWide)
+    // Along one axis of the output across a line one pixel wide: the line
+    // shows as a block of whole output pixels in its own colour, as wide as
+    // the scale allows, with at most one blended pixel at each side and the
+    // background everywhere else.
+    void ExpectSharpBlock(const std::vector<std::uint32_t>& across, double scale, const std::string& what)
     {
+        constexpr std::uint32_t Line = 0xFFFFFFFFU;
+        constexpr std::uint32_t Background = 0xFF0000AAU;
+        const auto first = std::find(across.begin(), across.end(), Line);
+        ASSERT_NE(first, across.end()) << what;
+        const auto end = std::find_if(first, across.end(), [](std::uint32_t c) { return c != Line; });
+        const auto width = end - first;
+        EXPECT_GE(width, static_cast<long>(std::floor(scale)) - 1) << what;
+        EXPECT_LE(width, static_cast<long>(std::ceil(scale))) << what;
+        for (auto at = across.begin(); at != across.end(); ++at) {
+            const bool inBlock = at >= first && at < end;
+            const bool mayBlend = at == first - 1 || at == end;
+            if (!inBlock && !mayBlend) {
+                EXPECT_EQ(*at, Background) << what << " at " << (at - across.begin());
+            }
+        }
+    }
+
+    TEST(SdlView, ScaledLinesStayOneSharpBlockWide)
+    {
+        // 640 x 200 to 1440 x 1080: 2.25 across, 5.4 down, neither whole.
         const PictureSize size { ScreenWidth, ScreenHeight };
+        constexpr int Width = 1440;
+        constexpr int Height = 1080;
         std::vector<std::uint32_t> picture(static_cast<std::size_t>(size.width) * size.height, 0xFF0000AAU);
         for (int y = 0; y < size.height; ++y)
             picture[static_cast<std::size_t>(y) * size.width + 100] = 0xFFFFFFFFU;
+        for (int x = 300; x < size.width; ++x)
+            picture[static_cast<std::size_t>(50) * size.width + x] = 0xFFFFFFFFU;
         std::vector<std::uint32_t> out;
-        ScalePicture(picture, size, 1280, 960, out);
-        ASSERT_EQ(out.size(), 1280U * 960U);
-        for (int y = 0; y < 960; y += 7) {
-            const std::uint32_t* line = &out[static_cast<std::size_t>(y) * 1280];
-            EXPECT_EQ(line[199], 0xFF0000AAU) << "row " << y;
-            EXPECT_EQ(line[200], 0xFFFFFFFFU) << "row " << y;
-            EXPECT_EQ(line[201], 0xFFFFFFFFU) << "row " << y;
-            EXPECT_EQ(line[202], 0xFF0000AAU) << "row " << y;
+        ScalePicture(picture, size, Width, Height, out);
+        ASSERT_EQ(out.size(), static_cast<std::size_t>(Width) * Height);
+        // Rows clear of the horizontal line (picture row 50: output rows 270..275).
+        for (int y = 0; y < Height; y += 97) {
+            if (y >= 268 && y <= 277)
+                continue;
+            const auto row = out.begin() + static_cast<std::ptrdiff_t>(y) * Width;
+            ExpectSharpBlock(std::vector<std::uint32_t>(row, row + 600), 2.25, "row " + std::to_string(y));
+        }
+        for (int x = 800; x < Width; x += 131) {
+            std::vector<std::uint32_t> column;
+            for (int y = 0; y < Height; ++y)
+                column.push_back(out[static_cast<std::size_t>(y) * Width + x]);
+            ExpectSharpBlock(column, 5.4, "column " + std::to_string(x));
         }
     }
 
