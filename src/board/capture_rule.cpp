@@ -70,7 +70,10 @@ namespace {
         const int own = OwnColour(mover);
         const int opponent = OpponentColour(mover);
         int count = 0;
-        for (int k = 1;; ++k) {
+        // Off the grid every read lands on one pixel beside the board, which
+        // is never a piece's colour; the walk is bounded all the same, as no
+        // straight line of the board is longer than a row.
+        for (int k = 1; k <= BoardColumns; ++k) {
             const int colour = ReadCell(game, column + k * step.columnStep, row + k * step.rowStep);
             if (colour == opponent)
                 ++count;
@@ -79,6 +82,7 @@ namespace {
             else
                 return 0;
         }
+        return 0;
     }
 
     // One bit for each direction (bit d for Directions[d]) whose neighbour

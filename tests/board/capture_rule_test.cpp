@@ -139,6 +139,16 @@ namespace {
                 << "direction " << d;
     }
 
+    TEST_F(CaptureRule, ARunOffTheGridEndsEvenOnAPixelOfThePiecesColour)
+    {
+        // Beyond row 1 every read lands on the pixel row 1 of the screen; were
+        // it white there, a walk up column 5 would go on for ever.
+        scene.LayOut(Position(RunOf(5, 1, 0, 1, 2, 'W')));
+        game.machine.FillBox(game.ColumnX[5] + 1, 1, game.ColumnX[5] + 1, 1, 15);
+        EXPECT_EQ(RunCount(game, 5, 3, 2, Mover::Red), 0);
+        EXPECT_EQ(CaptureTotal(game, 5, 3, Mover::Red), 0);
+    }
+
     TEST_F(CaptureRule, PlacementTurnsTheTrappedPiecesAndLeavesPlainPieces)
     {
         scene.LayOut(Position({ { 11, 5, 'W' }, { 12, 5, 'W' }, { 13, 5, 'R' }, { 10, 6, 'W' }, { 9, 5, 'R' } }));
