@@ -15,15 +15,7 @@ void Machine::DrawLine(int x1, int y1, int x2, int y2, int colour)
         return;
     }
     if (x1 == x2) {
-        // Clipped once, then written straight down a column.
-        const int top = std::max(std::min(y1, y2), 0);
-        const int bottom = std::min(std::max(y1, y2), ScreenHeight - 1);
-        if (x1 < 0 || x1 >= ScreenWidth || top > bottom)
-            return;
-        const auto value = static_cast<std::uint8_t>(colour & 0x0F);
-        for (int y = top; y <= bottom; ++y)
-            pixels[static_cast<std::size_t>(y * ScreenWidth + x1)] = value;
-        screenChanged = true;
+        FillColumn(x1, std::min(y1, y2), std::max(y1, y2), colour);
         return;
     }
     // Bresenham's line, in 64 bits so that far-off end points cannot overflow.

@@ -321,6 +321,8 @@ private:
     void SetPixel(int x, int y, int colour);
     // Sets the pixels x1..x2 of row y (x1 <= x2), clipped to the screen.
     void FillRow(int y, int x1, int x2, int colour);
+    // Sets the pixels y1..y2 of column x (y1 <= y2), clipped to the screen.
+    void FillColumn(int x, int y1, int y2, int colour);
     // The text screen's attribute for the current colours.
     [[nodiscard]] std::uint8_t TextAttribute() const;
     // Writes one character at the cursor and advances it; past column 80 it

@@ -96,6 +96,18 @@ void Machine::FillRow(int y, int x1, int x2, int colour)
     screenChanged = true;
 }
 
+void Machine::FillColumn(int x, int y1, int y2, int colour)
+{
+    if (x < 0 || x >= ScreenWidth || y2 < 0 || y1 >= ScreenHeight)
+        return;
+    const int first = std::max(y1, 0);
+    const int last = std::min(y2, ScreenHeight - 1);
+    const auto value = static_cast<std::uint8_t>(colour & ColourMask);
+    for (int y = first; y <= last; ++y)
+        pixels[static_cast<std::size_t>(y * ScreenWidth + x)] = value;
+    screenChanged = true;
+}
+
 Frame Machine::CurrentFrame() const
 {
     Frame frame;
