@@ -10,7 +10,71 @@
 
 namespace zorvano {
 
-struct Game {
+// The board written down: entry c (1..23) holds column c as 14 letters.
+using BoardRowTable = std::array<std::string, 31>;
+
+// The game's variables that a player's account of a position names: type,
+// name and starting value, one line each. The declaration, the reset at
+// start-up and the runner's report all follow from this one list, so a new
+// variable is one more line here.
+#define ZORVANO_GAME_VARIABLES(X)                                                                                      \
+    X(int, GridPattern, 0)                                                                                             \
+    X(int, humanScore, 0)                                                                                              \
+    X(int, computerScore, 0)                                                                                           \
+    X(bool, anyBlankCell, false)                                                                                       \
+    X(int, mouseActive, 0)                                                                                             \
+    X(int, takeBackAvailable, 0)                                                                                       \
+    X(int, cursorColumn, 0)                                                                                            \
+    X(int, cursorRow, 0)                                                                                               \
+    X(int, cursorShown, 0)                                                                                             \
+    X(int, cursorUnderColour, 0)                                                                                       \
+    X(int, humanCanMove, 0)                                                                                            \
+    X(int, computerPassed, 0)                                                                                          \
+    X(int, turnCounter, 0)                                                                                             \
+    X(int, resultMargin, 0)                                                                                            \
+    X(std::string, coinChoice, {})                                                                                     \
+    X(int, coinSide, 0)                                                                                                \
+    X(int, openingGroupCounter, 0)                                                                                     \
+    X(int, LoadedGrid, 0)                                                                                              \
+    X(BoardRowTable, BoardRows, {})
+
+// Everything a run keeps besides the machine, with its starting value, so
+// that start-up clears it all with one assignment.
+struct GameVariables {
+    // Pixel edges of the columns (entries 1..24) and rows (entries 1..16);
+    // every other entry 0, so a look beyond the grid lands off the board.
+    std::array<int, 51> ColumnX {};
+    std::array<int, 51> RowY {};
+
+    // The seven cell images, built once at start-up.
+    Image BlankCellImage {};
+    Image BlockedImage {};
+    Image RedPieceImage {};
+    Image WhitePieceImage {};
+    Image NewRedImage {};
+    Image NewWhiteImage {};
+    Image FlipImage {};
+
+#define ZORVANO_DECLARE_VARIABLE(type, name, start) type name = start;
+    ZORVANO_GAME_VARIABLES(ZORVANO_DECLARE_VARIABLE)
+#undef ZORVANO_DECLARE_VARIABLE
+
+    // The computer's positional weights, entry (c - 1) x 14 + r (1..322).
+    std::array<int, 323> CellWeight {};
+
+    // The exit code the program ends with (EndProgram sets 0).
+    int exitCode = 0;
+};
+
+// Calls visit(name, value) for every variable of the list, in its order.
+template <typename Variables, typename Visit> void ForEachGameVariable(Variables& variables, Visit&& visit)
+{
+#define ZORVANO_VISIT_VARIABLE(type, name, start) visit(#name, variables.name);
+    ZORVANO_GAME_VARIABLES(ZORVANO_VISIT_VARIABLE)
+#undef ZORVANO_VISIT_VARIABLE
+}
+
+struct Game : GameVariables {
     explicit Game(Machine& m)
         : machine(m)
     {
@@ -18,48 +82,8 @@ struct Game {
 
     Machine& machine;
 
-    // Pixel edges of the columns (entries 1..24) and rows (entries 1..16);
-    // every other entry 0, so a look beyond the grid lands off the board.
-    std::array<int, 51> ColumnX {};
-    std::array<int, 51> RowY {};
-
-    // The seven cell images, built once at start-up.
-    Image BlankCellImage;
-    Image BlockedImage;
-    Image RedPieceImage;
-    Image WhitePieceImage;
-    Image NewRedImage;
-    Image NewWhiteImage;
-    Image FlipImage;
-
-    // The board written down: entry c (1..23) holds column c as 14 letters.
-    std::array<std::string, 31> BoardRows {};
-
-    int GridPattern = 0;
-    int openingGroupCounter = 0;
-    // The computer's positional weights, entry (c - 1) x 14 + r (1..322).
-    std::array<int, 323> CellWeight {};
-
-    int humanScore = 0;
-    int computerScore = 0;
-    bool anyBlankCell = false;
-    int resultMargin = 0;
-
-    int mouseActive = 0;
-    int takeBackAvailable = 0;
-    int cursorColumn = 0;
-    int cursorRow = 0;
-    int cursorShown = 0;
-    int cursorUnderColour = 0;
-    int humanCanMove = 0;
-    int computerPassed = 0;
-    int turnCounter = 0;
-
-    std::string coinChoice;
-    int coinSide = 0;
-
-    // The exit code the program ends with (EndProgram sets 0).
-    int exitCode = 0;
+    // Back to the state of program start; the machine keeps its own.
+    void ResetVariables() { static_cast<GameVariables&>(*this) = GameVariables {}; }
 };
 
 } // namespace zorvano

@@ -19,37 +19,6 @@ namespace {
     // and including "GAM"; the closing "E" is white from the start.
     constexpr std::size_t LitCount = 20;
 
-    // Every game variable back to zero or empty, as at program start. The
-    // machine is left alone: it starts with soundOff 0 by itself.
-    void ResetGame(Game& game)
-    {
-        game.ColumnX.fill(0);
-        game.RowY.fill(0);
-        for (Image* image : { &game.BlankCellImage, &game.BlockedImage, &game.RedPieceImage, &game.WhitePieceImage,
-                 &game.NewRedImage, &game.NewWhiteImage, &game.FlipImage })
-            *image = Image {};
-        game.BoardRows.fill(std::string {});
-        game.GridPattern = 0;
-        game.openingGroupCounter = 0;
-        game.CellWeight.fill(0);
-        game.humanScore = 0;
-        game.computerScore = 0;
-        game.anyBlankCell = false;
-        game.resultMargin = 0;
-        game.mouseActive = 0;
-        game.takeBackAvailable = 0;
-        game.cursorColumn = 0;
-        game.cursorRow = 0;
-        game.cursorShown = 0;
-        game.cursorUnderColour = 0;
-        game.humanCanMove = 0;
-        game.computerPassed = 0;
-        game.turnCounter = 0;
-        game.coinChoice.clear();
-        game.coinSide = 0;
-        game.exitCode = 0;
-    }
-
     // The title appears with its last letter in white, the credit line is
     // typed under it, and then the title lights up white letter by letter,
     // each letter with a click. The clicks do not ask soundOff: they come
@@ -91,7 +60,9 @@ namespace {
 Step StartUp(Game& game)
 {
     Machine& machine = game.machine;
-    ResetGame(game);
+    // Every game variable back to its starting value, as at program start.
+    // The machine is left alone: it starts with soundOff 0 by itself.
+    game.ResetVariables();
     machine.SetGraphicsScreen();
     machine.SetColours(13, 1);
     machine.ClearScreen();

@@ -39,27 +39,10 @@ namespace {
 
     GameState StateOf(const Game& game)
     {
-        return GameState {
-            .GridPattern = game.GridPattern,
-            .humanScore = game.humanScore,
-            .computerScore = game.computerScore,
-            .anyBlankCell = game.anyBlankCell,
-            .mouseActive = game.mouseActive,
-            .takeBackAvailable = game.takeBackAvailable,
-            .cursorColumn = game.cursorColumn,
-            .cursorRow = game.cursorRow,
-            .cursorShown = game.cursorShown,
-            .cursorUnderColour = game.cursorUnderColour,
-            .humanCanMove = game.humanCanMove,
-            .computerPassed = game.computerPassed,
-            .turnCounter = game.turnCounter,
-            .resultMargin = game.resultMargin,
-            .coinChoice = game.coinChoice,
-            .coinSide = game.coinSide,
-            .openingGroupCounter = game.openingGroupCounter,
-            .soundOff = game.machine.soundOff,
-            .BoardRows = game.BoardRows,
-        };
+        GameState state;
+        static_cast<GameVariables&>(state) = game;
+        state.soundOff = game.machine.soundOff;
+        return state;
     }
 
     // ---- JSON -------------------------------------------------------------
@@ -137,7 +120,7 @@ namespace {
         bool first = true;
     };
 
-    std::vector<std::string> PcTexts(const std::array<std::string, 31>& texts)
+    std::vector<std::string> PcTexts(const BoardRowTable& texts)
     {
         std::vector<std::string> converted;
         for (const std::string& text : texts)
@@ -145,28 +128,25 @@ namespace {
         return converted;
     }
 
+    struct JsonVariable {
+        JsonObject& object;
+        void operator()(std::string_view name, int value) const { object.Int(name, value); }
+        void operator()(std::string_view name, bool value) const { object.Bool(name, value); }
+        void operator()(std::string_view name, const std::string& value) const
+        {
+            object.Text(name, PcTextToUtf8(value));
+        }
+        void operator()(std::string_view name, const BoardRowTable& value) const
+        {
+            JsonStrings(object.Key(name), PcTexts(value));
+        }
+    };
+
     void JsonState(std::string& out, const GameState& state)
     {
         JsonObject object(out);
-        object.Int("GridPattern", state.GridPattern);
-        object.Int("humanScore", state.humanScore);
-        object.Int("computerScore", state.computerScore);
-        object.Bool("anyBlankCell", state.anyBlankCell);
-        object.Int("mouseActive", state.mouseActive);
-        object.Int("takeBackAvailable", state.takeBackAvailable);
-        object.Int("cursorColumn", state.cursorColumn);
-        object.Int("cursorRow", state.cursorRow);
-        object.Int("cursorShown", state.cursorShown);
-        object.Int("cursorUnderColour", state.cursorUnderColour);
-        object.Int("humanCanMove", state.humanCanMove);
-        object.Int("computerPassed", state.computerPassed);
-        object.Int("turnCounter", state.turnCounter);
-        object.Int("resultMargin", state.resultMargin);
-        object.Text("coinChoice", PcTextToUtf8(state.coinChoice));
-        object.Int("coinSide", state.coinSide);
-        object.Int("openingGroupCounter", state.openingGroupCounter);
+        ForEachGameVariable(state, JsonVariable { object });
         object.Int("soundOff", state.soundOff);
-        JsonStrings(object.Key("BoardRows"), PcTexts(state.BoardRows));
     }
 
     void JsonSound(std::string& out, const SoundEvent& sound)
@@ -211,24 +191,43 @@ namespace {
         return value ? std::to_string(*value) : "?";
     }
 
+    // Four variables a line; BoardRows on a line of its own, the columns it
+    // holds by number.
+    struct TextVariable {
+        std::ostringstream& out;
+        int onLine = 0;
+        void Name(std::string_view name)
+        {
+            if (onLine == 4) {
+                out << "\n";
+                onLine = 0;
+            }
+            out << "  " << name << " ";
+            ++onLine;
+        }
+        void operator()(std::string_view name, int value) { Name(name), out << value; }
+        void operator()(std::string_view name, bool value) { Name(name), out << (value ? "true" : "false"); }
+        void operator()(std::string_view name, const std::string& value)
+        {
+            Name(name), out << '"' << PcTextToUtf8(value) << '"';
+        }
+        void operator()(std::string_view name, const BoardRowTable& value)
+        {
+            out << "\n  " << name;
+            for (std::size_t column = 0; column < value.size(); ++column) {
+                if (!value[column].empty())
+                    out << " " << column << ":" << PcTextToUtf8(value[column]);
+            }
+            onLine = 4;
+        }
+    };
+
     void TextState(std::ostringstream& out, const GameState& state)
     {
-        out << "state:\n"
-            << "  GridPattern " << state.GridPattern << "  humanScore " << state.humanScore << "  computerScore "
-            << state.computerScore << "  anyBlankCell " << (state.anyBlankCell ? "true" : "false") << "\n"
-            << "  mouseActive " << state.mouseActive << "  takeBackAvailable " << state.takeBackAvailable
-            << "  soundOff " << state.soundOff << "\n"
-            << "  cursorColumn " << state.cursorColumn << "  cursorRow " << state.cursorRow << "  cursorShown "
-            << state.cursorShown << "  cursorUnderColour " << state.cursorUnderColour << "\n"
-            << "  humanCanMove " << state.humanCanMove << "  computerPassed " << state.computerPassed
-            << "  turnCounter " << state.turnCounter << "  resultMargin " << state.resultMargin << "\n"
-            << "  coinChoice \"" << PcTextToUtf8(state.coinChoice) << "\"  coinSide " << state.coinSide
-            << "  openingGroupCounter " << state.openingGroupCounter << "\n"
-            << "  BoardRows";
-        for (std::size_t column = 0; column < state.BoardRows.size(); ++column) {
-            if (!state.BoardRows[column].empty())
-                out << " " << column << ":" << PcTextToUtf8(state.BoardRows[column]);
-        }
+        out << "state:\n";
+        TextVariable text { out };
+        ForEachGameVariable(state, text);
+        text("soundOff", state.soundOff);
         out << "\n";
     }
 

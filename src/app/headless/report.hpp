@@ -34,27 +34,9 @@ struct GameRecord {
     std::optional<long> residentKb {};
 };
 
-// The game's variables under their own names (soundOff is the machine's).
-struct GameState {
-    int GridPattern = 0;
-    int humanScore = 0;
-    int computerScore = 0;
-    bool anyBlankCell = false;
-    int mouseActive = 0;
-    int takeBackAvailable = 0;
-    int cursorColumn = 0;
-    int cursorRow = 0;
-    int cursorShown = 0;
-    int cursorUnderColour = 0;
-    int humanCanMove = 0;
-    int computerPassed = 0;
-    int turnCounter = 0;
-    int resultMargin = 0;
-    std::string coinChoice {};
-    int coinSide = 0;
-    int openingGroupCounter = 0;
+// The game's variables under their own names, and the machine's soundOff.
+struct GameState : GameVariables {
     int soundOff = 0;
-    std::array<std::string, 31> BoardRows {};
 };
 
 struct Report {
