@@ -73,7 +73,7 @@ void DrawBoardRows(Game& game, int regions)
             FillBlockedArea(game, area);
         if (game.mouseActive != 0) {
             // The pointer travels below the board with the column just drawn.
-            machine.SetMousePosition(game.ColumnX[column] + 5, game.RowY[14] + 15);
+            machine.SetMousePosition(ColumnEdge(game, column) + 5, RowEdge(game, 14) + 15);
             machine.ShowMousePointer();
         }
         machine.Sound(100, 0.2);
@@ -83,9 +83,9 @@ void DrawBoardRows(Game& game, int regions)
     }
 }
 
-std::array<std::string, 14> BoardLetters(Game& game)
+BoardLetterRows BoardLetters(Game& game)
 {
-    std::array<std::string, 14> rows;
+    BoardLetterRows rows;
     for (int row = 1; row <= BoardRowCount; ++row) {
         std::string& letters = rows[static_cast<std::size_t>(row - 1)];
         letters.resize(BoardColumns);
@@ -95,7 +95,7 @@ std::array<std::string, 14> BoardLetters(Game& game)
     return rows;
 }
 
-void DrawBoardLetters(Game& game, const std::array<std::string, 14>& rows)
+void DrawBoardLetters(Game& game, const BoardLetterRows& rows)
 {
     for (int row = 1; row <= BoardRowCount; ++row) {
         const std::string& letters = rows[static_cast<std::size_t>(row - 1)];

@@ -4,6 +4,7 @@
 #include "board/capture_rule.hpp"
 
 #include "board/cells.hpp"
+#include "board/cues.hpp"
 
 #include <bit>
 #include <cstddef>
@@ -12,38 +13,15 @@ namespace zorvano {
 
 namespace {
 
-    // The sample-point colours of the mover's pieces and the opponent's.
-    constexpr int RedColour = 4;
-    constexpr int WhiteColour = 15;
-    static_assert(StateOfColour(RedColour) == CellState::Red && StateOfColour(WhiteColour) == CellState::White);
-    int OwnColour(Mover mover)
-    {
-        return mover == Mover::Red ? RedColour : WhiteColour;
-    }
-    int OpponentColour(Mover mover)
-    {
-        return mover == Mover::Red ? WhiteColour : RedColour;
-    }
-
-    const Image& NewPieceImage(const Game& game, Mover mover)
-    {
-        return mover == Mover::Red ? game.NewRedImage : game.NewWhiteImage;
-    }
-
-    const Image& PieceImage(const Game& game, Mover mover)
-    {
-        return mover == Mover::Red ? game.RedPieceImage : game.WhitePieceImage;
-    }
-
     // The pauses and the two cues of one piece turning; about 0.4 second.
     void TurnPiece(Game& game, int column, int row, Mover mover)
     {
         Machine& machine = game.machine;
-        machine.CueHigh();
+        CueHigh(machine);
         PutCell(game, column, row, game.FlipImage);
         machine.DelayTicks(5);
         PutCell(game, column, row, PieceImage(game, mover));
-        machine.CueLow();
+        CueLow(machine);
         machine.DelayTicks(2);
     }
 
@@ -67,8 +45,8 @@ namespace {
     // thousands of these a move.
     inline int Run(const Game& game, int column, int row, Direction step, Mover mover)
     {
-        const int own = OwnColour(mover);
-        const int opponent = OpponentColour(mover);
+        const int own = PieceColour(mover);
+        const int opponent = PieceColour(Opponent(mover));
         int count = 0;
         // Off the grid every read lands on one pixel beside the board, which
         // is never a piece's colour; the walk is bounded all the same, as no
@@ -91,7 +69,7 @@ namespace {
     // a branch per direction would be guessed wrong again and again.
     unsigned TowardsOpponent(const Game& game, int column, int row, Mover mover)
     {
-        const int opponent = OpponentColour(mover);
+        const int opponent = PieceColour(Opponent(mover));
         unsigned towards = 0;
         for (std::size_t direction = 0; direction < Directions.size(); ++direction) {
             const Direction step = Directions[direction];
@@ -159,9 +137,9 @@ int PlayMove(Game& game, int column, int row, Mover mover, const std::function<v
 
     if (mover == Mover::Red && total == 0) {
         // Refused after its animation: the piece is taken away between two beeps.
-        machine.CueBeep();
+        CueBeep(machine);
         PutCell(game, column, row, game.BlankCellImage);
-        machine.CueBeep();
+        CueBeep(machine);
     }
     return total;
 }

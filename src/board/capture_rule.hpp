@@ -2,14 +2,12 @@
 // placement itself with its animation, cues and pauses.
 #pragma once
 
-#include "board/game.hpp"
+#include "board/cells.hpp"
 
 #include <array>
 #include <functional>
 
 namespace zorvano {
-
-enum class Mover { Red, White };
 
 // The eight directions in the order they are examined: right, left, up,
 // down, down-right, up-right, down-left, up-left (index 0..7).

@@ -10,13 +10,9 @@ namespace zorvano {
 
 namespace {
 
-    constexpr int FrameColour = 3;
-    constexpr int BlankColour = 9;
-    constexpr int RedColour = 4;
-    constexpr int WhiteColour = 15;
-    constexpr int PanelFrameColour = 7;
-    constexpr int NewRedPanelColour = 12;
-    constexpr int NewWhitePanelColour = 14;
+    constexpr int PanelFrameColour = Colour::LightGrey;
+    constexpr int NewRedPanelColour = Colour::LightRed;
+    constexpr int NewWhitePanelColour = Colour::Yellow;
 
     // Entries 1..24 (30..605) and 1..16 (25..190); the loops run past the
     // grid on purpose, so entry 24 is the right edge line and 15 the bottom
@@ -36,27 +32,27 @@ namespace {
     Image CapturePieceCell(Game& game, int column)
     {
         return game.machine.CaptureImage(
-            game.ColumnX[column], game.RowY[1], game.ColumnX[column + 1] - 1, game.RowY[2] - 1);
+            ColumnEdge(game, column), RowEdge(game, 1), ColumnEdge(game, column + 1) - 1, RowEdge(game, 2) - 1);
     }
 
     void DrawNewPiecePanel(Game& game, int column, int panelColour)
     {
         Machine& machine = game.machine;
-        machine.DrawBox(game.ColumnX[column] + 7, game.RowY[1] + 4, game.ColumnX[column + 1] - 7, game.RowY[2] - 4,
-            PanelFrameColour);
-        machine.FloodFill(game.ColumnX[column] + 8, game.RowY[1] + 5, panelColour, PanelFrameColour);
+        machine.DrawBox(ColumnEdge(game, column) + 7, RowEdge(game, 1) + 4, ColumnEdge(game, column + 1) - 7,
+            RowEdge(game, 2) - 4, PanelFrameColour);
+        machine.FloodFill(ColumnEdge(game, column) + 8, RowEdge(game, 1) + 5, panelColour, PanelFrameColour);
     }
 
     // A piece seen edge-on while it turns: white on the left, red on the
     // right, on a blank cell.
     void DrawFlipStrokes(Game& game)
     {
-        const int x0 = game.ColumnX[3];
-        const int y0 = game.RowY[1];
+        const int x0 = ColumnEdge(game, 3);
+        const int y0 = RowEdge(game, 1);
         for (int k = 1; k <= 3; ++k)
-            game.machine.DrawLine(x0 + 13 + k, y0 + k, x0 + 13 + k, y0 + 11 - k, RedColour);
+            game.machine.DrawLine(x0 + 13 + k, y0 + k, x0 + 13 + k, y0 + 11 - k, RedPieceColour);
         for (int k = 1; k <= 3; ++k)
-            game.machine.DrawLine(x0 + 14 - k, y0 + k, x0 + 14 - k, y0 + 11 - k, WhiteColour);
+            game.machine.DrawLine(x0 + 14 - k, y0 + k, x0 + 14 - k, y0 + 11 - k, WhitePieceColour);
     }
 
 } // namespace
@@ -78,8 +74,8 @@ void BuildBoardAndPieceImages(Game& game)
     FillCoordinateTables(game);
     DrawEdgeLines(game);
 
-    machine.FloodFill(game.ColumnX[1] + 1, game.RowY[1] + 1, RedColour, FrameColour);
-    machine.FloodFill(game.ColumnX[2] + 1, game.RowY[1] + 1, WhiteColour, FrameColour);
+    machine.FloodFill(ColumnEdge(game, 1) + 1, RowEdge(game, 1) + 1, RedPieceColour, FrameColour);
+    machine.FloodFill(ColumnEdge(game, 2) + 1, RowEdge(game, 1) + 1, WhitePieceColour, FrameColour);
     game.RedPieceImage = CapturePieceCell(game, 1);
     game.WhitePieceImage = CapturePieceCell(game, 2);
 

@@ -14,18 +14,27 @@ namespace {
     constexpr int ColumnPitch = 25;
     constexpr int FirstRowY = 25;
     constexpr int RowPitch = 11;
-    constexpr int FrameColour = 3;
 
 } // namespace
 
 void PutCell(Game& game, int column, int row, const Image& image)
 {
-    game.machine.PutImage(TableEntry(game.ColumnX, column), TableEntry(game.RowY, row), image);
+    game.machine.PutImage(ColumnEdge(game, column), RowEdge(game, row), image);
 }
 
 void PutBlocked(Game& game, int column, int row)
 {
-    game.machine.PutImage(TableEntry(game.ColumnX, column) + 1, TableEntry(game.RowY, row) + 1, game.BlockedImage);
+    game.machine.PutImage(ColumnEdge(game, column) + 1, RowEdge(game, row) + 1, game.BlockedImage);
+}
+
+const Image& PieceImage(const Game& game, Mover mover)
+{
+    return mover == Mover::Red ? game.RedPieceImage : game.WhitePieceImage;
+}
+
+const Image& NewPieceImage(const Game& game, Mover mover)
+{
+    return mover == Mover::Red ? game.NewRedImage : game.NewWhiteImage;
 }
 
 CellCount CountCells(Game& game)

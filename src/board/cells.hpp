@@ -3,17 +3,19 @@
 // RowY(r) + 1); it is changed only by putting a cell image over it.
 #pragma once
 
+#include "board/colours.hpp"
 #include "board/game.hpp"
+#include "board/places.hpp"
 
 #include <array>
 #include <cstddef>
 
 namespace zorvano {
 
-inline constexpr int BoardColumns = 23;
-inline constexpr int BoardRowCount = 14;
-
 enum class CellState { Blank, Blocked, Red, White, Other };
+
+// The two sides: the human plays red, the computer white.
+enum class Mover { Red, White };
 
 // Colour 9 Blank, 0 Blocked, 4 Red, 15 White, anything else Other. Inline,
 // like the reads below: the board is read a cell at a time, thousands of
@@ -21,13 +23,13 @@ enum class CellState { Blank, Blocked, Red, White, Other };
 [[nodiscard]] constexpr CellState StateOfColour(int colour)
 {
     switch (colour) {
-    case 9:
+    case BlankColour:
         return CellState::Blank;
-    case 0:
+    case BlockedColour:
         return CellState::Blocked;
-    case 4:
+    case RedPieceColour:
         return CellState::Red;
-    case 15:
+    case WhitePieceColour:
         return CellState::White;
     default:
         return CellState::Other;
@@ -48,28 +50,31 @@ enum class CellState { Blank, Blocked, Red, White, Other };
     return static_cast<unsigned>(colour) < Letters.size() ? Letters[static_cast<std::size_t>(colour)] : 'N';
 }
 
-// A coordinate table's entry, 0 beyond the table as for every unfilled
-// entry, so that a look however far off the grid lands off the board.
-[[nodiscard]] constexpr int TableEntry(const std::array<int, 51>& table, int index)
-{
-    // One unsigned compare covers both ends.
-    if (static_cast<std::size_t>(static_cast<unsigned>(index)) >= table.size())
-        return 0;
-    return table[static_cast<std::size_t>(index)];
-}
-
 // The colour at the sample point of cell (c, r); positions beyond the grid
 // read pixels off the board, which are never Blank, Red or White. Inline:
 // the computer reads the board a cell at a time, thousands of times a move.
 [[nodiscard]] inline int ReadCell(const Game& game, int column, int row)
 {
-    return game.machine.ReadPixel(TableEntry(game.ColumnX, column) + 1, TableEntry(game.RowY, row) + 1);
+    return game.machine.ReadPixel(ColumnEdge(game, column) + 1, RowEdge(game, row) + 1);
 }
 
 // Puts image with its top-left corner on cell (c, r); BlockedImage goes one
 // pixel in, as PutBlocked does.
 void PutCell(Game& game, int column, int row, const Image& image);
 void PutBlocked(Game& game, int column, int row);
+
+// The plain piece of a side, and the framed one a placement first shows.
+[[nodiscard]] const Image& PieceImage(const Game& game, Mover mover);
+[[nodiscard]] const Image& NewPieceImage(const Game& game, Mover mover);
+// The sample-point colour of a side's pieces.
+[[nodiscard]] constexpr int PieceColour(Mover mover)
+{
+    return mover == Mover::Red ? RedPieceColour : WhitePieceColour;
+}
+[[nodiscard]] constexpr Mover Opponent(Mover mover)
+{
+    return mover == Mover::Red ? Mover::White : Mover::Red;
+}
 
 struct CellCount {
     int humanScore = 0;

@@ -13,21 +13,9 @@ namespace zorvano {
 
 namespace {
 
-    enum class Side { Red, White };
-
-    const Image& PieceImage(const Game& game, Side side)
-    {
-        return side == Side::Red ? game.RedPieceImage : game.WhitePieceImage;
-    }
-
-    Side OtherSide(Side side)
-    {
-        return side == Side::Red ? Side::White : Side::Red;
-    }
-
     // A 3 x 3 checkerboard: corners and centre in the main colour, the four
     // edge-middle cells in the other, put in the game's own order.
-    void DrawOpeningGroup(Game& game, int firstColumn, int firstRow, Side main)
+    void DrawOpeningGroup(Game& game, int firstColumn, int firstRow, Mover main)
     {
         struct Offset {
             int column = 0;
@@ -45,7 +33,7 @@ namespace {
             { 2, 2 },
         } };
         for (const Offset offset : order) {
-            const Side side = (offset.column + offset.row) % 2 == 0 ? main : OtherSide(main);
+            const Mover side = (offset.column + offset.row) % 2 == 0 ? main : Opponent(main);
             PutCell(game, firstColumn + offset.column, firstRow + offset.row, PieceImage(game, side));
         }
     }
@@ -58,14 +46,14 @@ namespace {
         ++game.openingGroupCounter;
         const int firstRow = game.machine.RandomPick(8, 3);
         if (game.openingGroupCounter == 1)
-            DrawOpeningGroup(game, 4, firstRow, Side::White);
+            DrawOpeningGroup(game, 4, firstRow, Mover::White);
         else if (game.openingGroupCounter == 2)
-            DrawOpeningGroup(game, 18, firstRow, Side::Red);
+            DrawOpeningGroup(game, 18, firstRow, Mover::Red);
     }
 
     void DrawCentreGroup(Game& game)
     {
-        const Side main = game.machine.RandomPick(2, 1) == 1 ? Side::White : Side::Red;
+        const Mover main = game.machine.RandomPick(2, 1) == 1 ? Mover::White : Mover::Red;
         DrawOpeningGroup(game, 11, 7, main);
     }
 
@@ -90,7 +78,8 @@ namespace {
     // 1, 7 and 14 then put those frames back.
     void BlockCentreColumns(Game& game)
     {
-        game.machine.FillBox(game.ColumnX[11] + 1, game.RowY[1] - 2, game.ColumnX[14] - 2, game.RowY[14] + 14, 0);
+        game.machine.FillBox(
+            ColumnEdge(game, 11) + 1, RowEdge(game, 1) - 2, ColumnEdge(game, 14) - 2, RowEdge(game, 14) + 14, 0);
     }
 
 } // namespace
@@ -113,8 +102,8 @@ std::vector<BlockedArea> MergedRegions(int grid)
 
 void FillBlockedArea(Game& game, const BlockedArea& area)
 {
-    game.machine.FillBox(game.ColumnX[area.firstColumn] + 1, game.RowY[area.firstRow] + 1,
-        game.ColumnX[area.lastColumn + 1] - 2, game.RowY[area.lastRow + 1] - 1, 0);
+    game.machine.FillBox(ColumnEdge(game, area.firstColumn) + 1, RowEdge(game, area.firstRow) + 1,
+        ColumnEdge(game, area.lastColumn + 1) - 2, RowEdge(game, area.lastRow + 1) - 1, 0);
 }
 
 void ScatterBlockedCells(Game& game)
@@ -147,9 +136,9 @@ void LayOutGridPattern(Game& game)
         // Fixed rows beside the two areas, which random rows could overlap.
         FillAreas(game, 3);
         game.openingGroupCounter = 1;
-        DrawOpeningGroup(game, 4, 9, Side::White);
+        DrawOpeningGroup(game, 4, 9, Mover::White);
         game.openingGroupCounter = 2;
-        DrawOpeningGroup(game, 17, 3, Side::Red);
+        DrawOpeningGroup(game, 17, 3, Mover::Red);
         break;
     case 4:
         FillAreas(game, 4);

@@ -35,10 +35,8 @@ std::string ScoreLine(int humanScore, int computerScore)
 void PrintScoreLine(Game& game)
 {
     // The blanks first, so a shorter line leaves nothing of a longer one.
-    game.machine.MoveTextCursor(2, 5);
-    game.machine.PrintLine(std::string(28, ' '));
-    game.machine.MoveTextCursor(2, 5);
-    game.machine.PrintLine(ScoreLine(game.humanScore, game.computerScore));
+    WipeMessage(game.machine, 5, 28);
+    ShowMessage(game.machine, 5, ScoreLine(game.humanScore, game.computerScore));
 }
 
 std::optional<Step> ScoreStep(Game& game)

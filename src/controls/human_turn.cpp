@@ -6,9 +6,10 @@
 #include "board/board_rows.hpp"
 #include "board/capture_rule.hpp"
 #include "board/cells.hpp"
+#include "board/cues.hpp"
+#include "board/cursor_box.hpp"
 #include "board/score_step.hpp"
 #include "controls/command_keys.hpp"
-#include "opponent/cursor_box.hpp"
 
 #include <optional>
 
@@ -20,15 +21,6 @@ namespace {
         int column = 0;
         int row = 0;
     };
-
-    int ColumnEdge(const Game& game, int column)
-    {
-        return game.ColumnX.at(static_cast<std::size_t>(column));
-    }
-    int RowEdge(const Game& game, int row)
-    {
-        return game.RowY.at(static_cast<std::size_t>(row));
-    }
 
     // FIXME: The take back comes with its own routine; once it is here it runs
     // on T, then the keyboard is flushed and, in keyboard mode, the cursor goes
@@ -100,14 +92,15 @@ namespace {
     // a blank cell.
     bool IsRefusedColour(int colour)
     {
-        return colour == 4 || colour == 15 || colour == 0 || colour == 3;
+        return colour == RedPieceColour || colour == WhitePieceColour || colour == BlockedColour
+            || colour == FrameColour;
     }
 
     // A refused point or cell: a beep, and the wait goes on with the cursor
     // box where it was.
     void Refuse(Game& game)
     {
-        game.machine.CueBeep();
+        CueBeep(game.machine);
         if (game.mouseActive != 0)
             game.machine.ShowMousePointer();
     }
@@ -196,7 +189,7 @@ namespace {
         case Command::Quit:
             return Step::ConfirmQuit;
         case Command::ToggleSound:
-            game.machine.ToggleSound();
+            ToggleSound(game.machine);
             return std::nullopt;
         case Command::ShowScores:
             ShowScoresCommand(game);

@@ -1,6 +1,7 @@
 // The coin toss that decides who moves first in every game. The coin turns
 // 15 times; only the last flip counts, and the human's call plays no part in
 // the draws.
+#include "board/places.hpp"
 #include "board/score_step.hpp"
 #include "flow/steps.hpp"
 #include "flow/type_out.hpp"
@@ -23,8 +24,7 @@ namespace {
 
     void ClearMessage(Machine& machine)
     {
-        machine.MoveTextCursor(2, 40);
-        machine.PrintLine(std::string(30, ' '));
+        WipeMessage(machine, 40, 30);
     }
 
     void FlipCoin(Game& game)
@@ -32,8 +32,7 @@ namespace {
         Machine& machine = game.machine;
         for (int flip = 1; flip <= Flips; ++flip) {
             game.coinSide = machine.RandomPick(2, 1);
-            machine.MoveTextCursor(2, 40);
-            machine.PrintLine(game.coinSide == Heads ? HeadsText : TailsText);
+            ShowMessage(machine, 40, game.coinSide == Heads ? HeadsText : TailsText);
             machine.DelayTicks(2);
             machine.Sound(100, 0.2);
         }
@@ -45,15 +44,14 @@ namespace {
     Step HumanWon(Game& game)
     {
         Machine& machine = game.machine;
-        machine.MoveTextCursor(2, 40);
+        machine.MoveTextCursor(MessageRow, 40);
         TypeOut(machine, "YOU WON. ");
-        machine.MoveTextCursor(2, 40);
         machine.DelaySeconds(1);
-        machine.PrintLine(std::string(30, ' '));
+        ClearMessage(machine);
         if (std::optional<Step> end = ScoreStep(game))
             return *end;
         if (game.mouseActive != 0) {
-            machine.SetMousePosition(30, 25);
+            machine.SetMousePosition(PointerHome.x, PointerHome.y);
             // Twice, so that the pointer shows even after two earlier hides.
             machine.ShowMousePointer();
             machine.ShowMousePointer();
@@ -64,7 +62,7 @@ namespace {
     Step HumanLost(Game& game)
     {
         Machine& machine = game.machine;
-        machine.MoveTextCursor(2, 40);
+        machine.MoveTextCursor(MessageRow, 40);
         TypeOut(machine, "YOU LOST.");
         // ScoreStep adds one, so the indicator says " MY " and the counter
         // returns to 0 for the computer's first move.
@@ -81,8 +79,7 @@ namespace {
 Step CoinToss(Game& game)
 {
     Machine& machine = game.machine;
-    machine.MoveTextCursor(2, 40);
-    machine.PrintLine(" FLIP COIN?  <H>eads <T>ails");
+    ShowMessage(machine, 40, " FLIP COIN?  <H>eads <T>ails");
     game.coinChoice = std::string(1, machine.WaitKeyInSet("HhTt"));
     FlipCoin(game);
     const bool won

@@ -3,6 +3,7 @@
 // way out to a cleared text screen.
 #include "board/capture_rule.hpp"
 #include "board/cells.hpp"
+#include "board/cues.hpp"
 #include "board/score_step.hpp"
 #include "flow/steps.hpp"
 
@@ -17,11 +18,6 @@ namespace {
     {
         machine.MoveTextCursor(row, column);
         machine.PrintLine(text);
-    }
-
-    void Blanks(Machine& machine, int row, int column, int count)
-    {
-        PrintAt(machine, row, column, std::string(static_cast<std::size_t>(count), ' '));
     }
 
     // FIXME: Recording the score with the player's initials and showing the
@@ -50,16 +46,16 @@ namespace {
 Step ComputerPassStep(Game& game)
 {
     Machine& machine = game.machine;
-    machine.CueBeep();
-    PrintAt(machine, 2, 40, " I CANNOT MAKE A MOVE   YOU GO AGAIN");
+    CueBeep(machine);
+    ShowMessage(machine, 40, " I CANNOT MAKE A MOVE   YOU GO AGAIN");
     machine.DelaySeconds(3);
-    Blanks(machine, 2, 40, 38);
+    WipeMessage(machine, 40, 38);
     game.computerPassed = 1;
     RedCanMove(game, game.humanCanMove, game.mouseActive);
     if (game.humanCanMove == 0)
         return Step::GameOver;
     if (game.mouseActive != 0) {
-        machine.SetMousePosition(game.ColumnX[1] - 1, game.RowY[1] - 3);
+        machine.SetMousePosition(ColumnEdge(game, 1) - 1, RowEdge(game, 1) - 3);
         machine.ShowMousePointer();
         machine.ShowMousePointer();
     }
@@ -80,7 +76,7 @@ Step GameOver(Game& game)
     game.humanScore = count.humanScore;
     game.computerScore = count.computerScore;
     if (game.mouseActive != 0)
-        machine.SetMousePosition(30, 25);
+        machine.SetMousePosition(PointerHome.x, PointerHome.y);
     if (game.computerScore < game.humanScore)
         game.resultMargin = game.humanScore - game.computerScore;
     if (game.humanScore < game.computerScore)
@@ -94,10 +90,10 @@ Step GameOver(Game& game)
     // Wipes the inside of the green edge, text included, to colour 0.
     machine.FloodFill(212, 86, 0, 10);
 
-    PrintAt(machine, 2, 38, "SAVE SCORE TO DISK (Y/N)?");
+    ShowMessage(machine, 38, "SAVE SCORE TO DISK (Y/N)?");
     machine.Sound(500, 1);
     const char save = machine.WaitKeyInSet("YnyN");
-    Blanks(machine, 2, 38, 25);
+    WipeMessage(machine, 38, 25);
     if (save == 'Y') {
         RecordScoreAndShowScoresPlaceholder(game);
         machine.Sound(600, 0.7);
@@ -111,21 +107,21 @@ Step GameOver(Game& game)
 Step ConfirmStartOver(Game& game)
 {
     Machine& machine = game.machine;
-    PrintAt(machine, 2, 46, "START OVER (Y/N)?");
+    ShowMessage(machine, 46, "START OVER (Y/N)?");
     if (machine.WaitKeyInSet("yYnN") != 'N')
         return Step::NewGame;
-    Blanks(machine, 2, 40, 30);
+    WipeMessage(machine, 40, 30);
     return Step::HumanTurn;
 }
 
 Step ConfirmQuit(Game& game)
 {
     Machine& machine = game.machine;
-    PrintAt(machine, 2, 40, "DO YOUR WANT TO QUIT (Y/N) ?");
+    ShowMessage(machine, 40, "DO YOUR WANT TO QUIT (Y/N) ?");
     machine.Sound(300, 0.4);
     if (machine.WaitKeyInSet("YnNy") != 'N')
         return Step::EndProgram;
-    Blanks(machine, 2, 40, 38);
+    WipeMessage(machine, 40, 38);
     machine.FlushKeyboard();
     return Step::HumanTurn;
 }

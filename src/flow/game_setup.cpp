@@ -17,7 +17,7 @@ Step NewGame(Game& game)
     game.openingGroupCounter = 0;
     if (game.mouseActive != 0) {
         machine.HideMousePointer();
-        machine.SetMousePosition(30, 25);
+        machine.SetMousePosition(PointerHome.x, PointerHome.y);
     }
     machine.ClearScreen();
     DrawEmptyBoard(game);
@@ -42,7 +42,7 @@ Step GameSetup(Game& game)
     machine.MoveTextCursor(1, 70);
     machine.PrintLine("<O>PTIONS");
     if (game.mouseActive != 0)
-        machine.SetMouseRange(29, 25, 600, 188);
+        SetBoardMouseRange(machine);
     game.computerPassed = 0;
     game.humanCanMove = 1;
     BuildCellWeights(game);

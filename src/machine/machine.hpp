@@ -280,20 +280,16 @@ public:
     // clock's seconds and keeps the lower 8, which come from the last draw.
     void ReseedFromClock();
 
-    // ---- Sound switch and cues --------------------------------------------
+    // ---- Sound switch -----------------------------------------------------
 
-    // 0 sound on, 1 sound off. Changed only by ToggleSound.
+    // 0 sound on, 1 sound off. The game's S command alone changes it.
     int soundOff = 0;
     // The one guarded place for a game sound: a tone only while soundOff is 0.
     void Sound(int frequencyHz, double durationTicks);
     // The tune, only while soundOff is 0.
     void SoundTune(std::string_view musicString, std::initializer_list<std::string_view> referencedTexts = {});
-    // 300 Hz for 0.3 ticks; 200 Hz for 0.2 ticks; the bell. Silent when off.
-    void CueHigh();
-    void CueLow();
-    void CueBeep();
-    // Flips soundOff and says so at row 2, column 40 for 2 seconds.
-    void ToggleSound();
+    // The bell (Beep), only while soundOff is 0.
+    void SoundBell();
 
     // ---- For the hosts and the tools --------------------------------------
 
@@ -334,8 +330,9 @@ private:
         std::uint64_t bits = 0;
         int character = 0;
     };
-    [[nodiscard]] static std::vector<GlyphCode> GlyphCodesOfFont();
-    std::vector<GlyphCode> glyphCodes = GlyphCodesOfFont();
+    // Built from the font once for every machine of the process: it is a
+    // constant of the font, like the font itself.
+    [[nodiscard]] static const std::vector<GlyphCode>& GlyphCodesOfFont();
 
     // Serving the host (wait.cpp).
     enum class WaitReason { Delay, Input };

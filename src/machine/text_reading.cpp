@@ -31,23 +31,26 @@ namespace {
 
 // Several codes can share a pattern (fonts reuse glyphs for look-alike
 // characters); the printable ASCII one is taken, else the lowest code.
-std::vector<Machine::GlyphCode> Machine::GlyphCodesOfFont()
+const std::vector<Machine::GlyphCode>& Machine::GlyphCodesOfFont()
 {
-    std::vector<GlyphCode> codes;
-    const auto& font = Font8x8();
-    for (int character = 0; character < static_cast<int>(font.size()); ++character)
-        codes.push_back({ BitsOf(font[static_cast<std::size_t>(character)]), character });
-    auto preferred = [](const GlyphCode& a, const GlyphCode& b) {
-        if (a.bits != b.bits)
-            return a.bits < b.bits;
-        if (IsPrintable(a.character) != IsPrintable(b.character))
-            return IsPrintable(a.character);
-        return a.character < b.character;
-    };
-    std::sort(codes.begin(), codes.end(), preferred);
-    auto samePattern = [](const GlyphCode& a, const GlyphCode& b) { return a.bits == b.bits; };
-    codes.erase(std::unique(codes.begin(), codes.end(), samePattern), codes.end());
-    return codes;
+    static const std::vector<GlyphCode> table = [] {
+        std::vector<GlyphCode> codes;
+        const auto& font = Font8x8();
+        for (int character = 0; character < static_cast<int>(font.size()); ++character)
+            codes.push_back({ BitsOf(font[static_cast<std::size_t>(character)]), character });
+        auto preferred = [](const GlyphCode& a, const GlyphCode& b) {
+            if (a.bits != b.bits)
+                return a.bits < b.bits;
+            if (IsPrintable(a.character) != IsPrintable(b.character))
+                return IsPrintable(a.character);
+            return a.character < b.character;
+        };
+        std::sort(codes.begin(), codes.end(), preferred);
+        auto samePattern = [](const GlyphCode& a, const GlyphCode& b) { return a.bits == b.bits; };
+        codes.erase(std::unique(codes.begin(), codes.end(), samePattern), codes.end());
+        return codes;
+    }();
+    return table;
 }
 
 int Machine::ReadTextCell(int row, int column) const
@@ -87,6 +90,7 @@ int Machine::ReadTextCell(int row, int column) const
         if (otherInk != 0)
             return -1;
     }
+    const std::vector<GlyphCode>& glyphCodes = GlyphCodesOfFont();
     auto found = std::lower_bound(glyphCodes.begin(), glyphCodes.end(), bits,
         [](const GlyphCode& code, std::uint64_t wanted) { return code.bits < wanted; });
     return found != glyphCodes.end() && found->bits == bits ? found->character : -1;

@@ -5,8 +5,9 @@
 
 #include "board/capture_rule.hpp"
 #include "board/cells.hpp"
+#include "board/cues.hpp"
+#include "board/cursor_box.hpp"
 #include "board/score_step.hpp"
-#include "opponent/cursor_box.hpp"
 #include "opponent/move_choice.hpp"
 
 #include <string>
@@ -38,8 +39,7 @@ namespace {
 
     void PointerToCell(Game& game, int column, int row)
     {
-        game.machine.SetMousePosition(
-            game.ColumnX.at(static_cast<std::size_t>(column)) + 6, game.RowY.at(static_cast<std::size_t>(row)) + 5);
+        game.machine.SetMousePosition(ColumnEdge(game, column) + 6, RowEdge(game, row) + 5);
     }
 
     // One step of the sweep: the pointer or the box on the cell, a click and
@@ -83,12 +83,10 @@ namespace {
     Step HumanMustPass(Game& game)
     {
         Machine& machine = game.machine;
-        machine.CueBeep();
-        machine.MoveTextCursor(2, 40);
-        machine.PrintLine(" YOU CANNOT MAKE A MOVE   I GO AGAIN");
+        CueBeep(machine);
+        ShowMessage(machine, 40, " YOU CANNOT MAKE A MOVE   I GO AGAIN");
         machine.DelaySeconds(3);
-        machine.MoveTextCursor(2, 40);
-        machine.PrintLine(std::string(38, ' '));
+        WipeMessage(machine, 40, 38);
         if (const auto next = ScoreStep(game))
             return *next;
         return Step::ComputerTurn;

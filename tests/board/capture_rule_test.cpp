@@ -23,9 +23,9 @@ namespace {
         char letter = 'B';
     };
 
-    std::array<std::string, 14> Position(const std::vector<Piece>& pieces, char ground = 'B')
+    BoardLetterRows Position(const std::vector<Piece>& pieces, char ground = 'B')
     {
-        std::array<std::string, 14> rows;
+        BoardLetterRows rows;
         rows.fill(std::string(23, ground));
         for (const Piece& p : pieces)
             rows[static_cast<std::size_t>(p.row - 1)][static_cast<std::size_t>(p.column - 1)] = p.letter;
@@ -333,11 +333,11 @@ namespace {
 
     TEST_F(CaptureRule, RedCanMoveFindsAnyCapturingPlacement)
     {
-        std::array<std::string, 14> full;
+        BoardLetterRows full;
         full.fill("RW" + std::string(21, 'R'));
         struct Case {
             const char* name;
-            std::array<std::string, 14> rows;
+            BoardLetterRows rows;
             int result;
         };
         const Case cases[] = {

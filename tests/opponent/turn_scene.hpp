@@ -2,6 +2,7 @@
 // cursor box found on the screen, and a look at the screen at every tick.
 #pragma once
 
+#include "board/board_rows.hpp"
 #include "support/scene.hpp"
 
 #include <algorithm>
@@ -15,7 +16,7 @@
 
 namespace zorvano::test {
 
-using Rows = std::array<std::string, 14>;
+using Rows = BoardLetterRows;
 
 struct Cell {
     int column = 0;

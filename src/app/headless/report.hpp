@@ -3,6 +3,7 @@
 // readable text or as one JSON object.
 #pragma once
 
+#include "board/board_rows.hpp"
 #include "board/game.hpp"
 #include "machine/host/host.hpp"
 
@@ -13,8 +14,6 @@
 #include <vector>
 
 namespace zorvano {
-
-using BoardLetterRows = std::array<std::string, 14>;
 
 // One finished game, as the result box and the score line showed it.
 struct GameRecord {

@@ -1,18 +1,9 @@
 // The cursor box shared by the human's cursor and the computer's sweep.
-#include "opponent/cursor_box.hpp"
+#include "board/cursor_box.hpp"
+
+#include "board/places.hpp"
 
 namespace zorvano {
-
-namespace {
-    int ColumnEdge(const Game& game, int column)
-    {
-        return game.ColumnX.at(static_cast<std::size_t>(column));
-    }
-    int RowEdge(const Game& game, int row)
-    {
-        return game.RowY.at(static_cast<std::size_t>(row));
-    }
-} // namespace
 
 int ColourUnderCursorBox(Game& game, int column, int row)
 {

@@ -3,13 +3,14 @@
 // its sample point, so a cell reads the same with or without it.
 #pragma once
 
+#include "board/colours.hpp"
 #include "board/game.hpp"
 
 namespace zorvano {
 
 // The light-red colour the box is drawn in; it is erased by drawing it again in
 // the colour that was under it.
-inline constexpr int CursorBoxColour = 12;
+inline constexpr int CursorBoxColour = Colour::LightRed;
 
 // The colour at the cell's point (+2, +2), which the box is erased with.
 [[nodiscard]] int ColourUnderCursorBox(Game& game, int column, int row);

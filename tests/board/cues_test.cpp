@@ -1,5 +1,6 @@
 // The sound switch: the cues' sounds, the silence when the sound is off, and
 // the S command's messages on the status line.
+#include "board/cues.hpp"
 #include "support/scene.hpp"
 
 #include <gtest/gtest.h>
@@ -14,9 +15,9 @@ namespace {
     TEST(SoundSwitch, CuesAndGuardedSoundsPlayWhileSoundIsOn)
     {
         test::Scene scene;
-        scene.machine.CueHigh();
-        scene.machine.CueLow();
-        scene.machine.CueBeep();
+        CueHigh(scene.machine);
+        CueLow(scene.machine);
+        CueBeep(scene.machine);
         scene.machine.Sound(500, 1.0);
         scene.machine.SoundTune("MBo2 X", { "L16C" });
         EXPECT_EQ(scene.Tones(),
@@ -28,16 +29,16 @@ namespace {
     TEST(SoundSwitch, SoundOffSilencesEverySoundAndKeepsTheTime)
     {
         test::Scene scene;
-        scene.machine.ToggleSound();
+        ToggleSound(scene.machine);
         ASSERT_EQ(scene.machine.soundOff, 1);
         const std::uint64_t now = scene.host.NowPit();
-        scene.machine.CueHigh();
-        scene.machine.CueLow();
-        scene.machine.CueBeep();
+        CueHigh(scene.machine);
+        CueLow(scene.machine);
+        CueBeep(scene.machine);
         scene.machine.Sound(500, 1.0);
         scene.machine.Sound(600, 0.7);
         scene.machine.SoundTune("MBo2 X", { "L16CDEFGBA" });
-        scene.machine.CueBeep();
+        CueBeep(scene.machine);
         EXPECT_TRUE(scene.host.Sounds().empty());
         EXPECT_EQ(scene.host.NowPit(), now);
         EXPECT_FALSE(scene.machine.InBackgroundMode()) << "a tune not played sets no mode";
@@ -56,12 +57,12 @@ namespace {
             scene.host.Add(std::move(look));
         }
 
-        scene.machine.ToggleSound();
+        ToggleSound(scene.machine);
         EXPECT_EQ(scene.machine.soundOff, 1);
         EXPECT_EQ(scene.host.Ticks(), 36u);
         EXPECT_TRUE(scene.host.Sounds().empty()) << "switching off is silent";
 
-        scene.machine.ToggleSound();
+        ToggleSound(scene.machine);
         EXPECT_EQ(scene.machine.soundOff, 0);
         EXPECT_EQ(scene.host.Ticks(), 72u);
         EXPECT_EQ(scene.Tones(), (Tones { { 200, 0.3 } }));
