@@ -10,6 +10,8 @@
 #include "board/cursor_box.hpp"
 #include "board/score_step.hpp"
 #include "controls/command_keys.hpp"
+#include "controls/covering_commands.hpp"
+#include "records/score_table.hpp"
 
 #include <optional>
 
@@ -22,36 +24,17 @@ namespace {
         int row = 0;
     };
 
-    // FIXME: The take back comes with its own routine; once it is here it runs
-    // on T, then the keyboard is flushed and, in keyboard mode, the cursor goes
-    // back to (1, 1) unshown, as the redrawn board has covered the old box.
-    void TakeBackCommand(Game&) { }
-
-    // FIXME: The option menu comes with its own routine; on its return the
-    // keyboard is flushed and the wait goes on.
-    void OptionMenuCommand(Game&) { }
-
-    // FIXME: The boss key comes with its own routine; on its return the
-    // keyboard is flushed and the wait goes on.
-    void BossKeyCommand(Game&) { }
-
-    // FIXME: The saved game comes with its own step; V then hands control to
-    // Step::SaveGame. Until then the wait goes on.
-    std::optional<Step> SaveGameCommand(Game&)
+    // After the redrawn board has covered the old box, the keyboard cursor
+    // starts again from cell (1, 1), drawn afresh by the next wait.
+    void TakeBackCommand(Game& game)
     {
-        return std::nullopt;
+        TakeBack(game);
+        if (game.mouseActive == 0) {
+            game.cursorShown = 0;
+            game.cursorColumn = 1;
+            game.cursorRow = 1;
+        }
     }
-
-    // FIXME: The saved game comes with its own step; L then hands control to
-    // Step::LoadGame. Until then the wait goes on.
-    std::optional<Step> LoadGameCommand(Game&)
-    {
-        return std::nullopt;
-    }
-
-    // FIXME: The score table comes with its own routine; on its return the
-    // wait goes on.
-    void ShowScoresCommand(Game&) { }
 
     // Steps 1 to 4 of every wait. Keys typed during the computer's move or an
     // animation are lost here; mouse presses are counted by the driver and
@@ -175,24 +158,24 @@ namespace {
                 TakeBackCommand(game);
             return std::nullopt;
         case Command::OptionMenu:
-            OptionMenuCommand(game);
+            OptionMenu(game);
             return std::nullopt;
         case Command::BossKey:
-            BossKeyCommand(game);
+            BossKey(game);
             return std::nullopt;
         case Command::StartOver:
             return Step::ConfirmStartOver;
         case Command::SaveGame:
-            return SaveGameCommand(game);
+            return Step::SaveGame;
         case Command::LoadGame:
-            return LoadGameCommand(game);
+            return Step::LoadGame;
         case Command::Quit:
             return Step::ConfirmQuit;
         case Command::ToggleSound:
             ToggleSound(game.machine);
             return std::nullopt;
         case Command::ShowScores:
-            ShowScoresCommand(game);
+            ShowScores(game);
             return std::nullopt;
         case Command::None:
         case Command::Place:

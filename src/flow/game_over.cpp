@@ -6,6 +6,7 @@
 #include "board/cues.hpp"
 #include "board/score_step.hpp"
 #include "flow/steps.hpp"
+#include "records/score_table.hpp"
 
 #include <string>
 #include <string_view>
@@ -19,11 +20,6 @@ namespace {
         machine.MoveTextCursor(row, column);
         machine.PrintLine(text);
     }
-
-    // FIXME: Recording the score with the player's initials and showing the
-    // table of previous scores are not there yet; a Y to "SAVE SCORE TO DISK"
-    // stores nothing until they are.
-    void RecordScoreAndShowScoresPlaceholder(Game&) { }
 
     // A blue box with a light-green edge over the middle of the board (cells
     // 8..16 of rows 6..9), with the result inside it.
@@ -95,7 +91,9 @@ Step GameOver(Game& game)
     const char save = machine.WaitKeyInSet("YnyN");
     WipeMessage(machine, 38, 25);
     if (save == 'Y') {
-        RecordScoreAndShowScoresPlaceholder(game);
+        // A recording that failed has said so; the table is not shown.
+        if (RecordScore(game))
+            ShowScores(game);
         machine.Sound(600, 0.7);
     }
 

@@ -6,6 +6,7 @@
 #include "controls/human_turn.hpp"
 #include "flow/steps.hpp"
 #include "opponent/computer_turn.hpp"
+#include "records/saved_game.hpp"
 
 namespace zorvano {
 
@@ -33,12 +34,15 @@ Step RunStep(Game& game, Step step)
     case Step::ConfirmQuit:
         return ConfirmQuit(game);
     case Step::SaveGame:
+        return SaveGame(game);
     case Step::LoadGame:
-    case Step::RestoreGame:
-        // FIXME: Saving, loading and restoring a game are not there yet; the
-        // commands hand the turn straight back to the human so that a run
-        // never stops on them.
-        return Step::HumanTurn;
+        return LoadGame(game);
+    case Step::RestoreGame: {
+        const Step next = RestoreGame(game);
+        // The computer goes on with weights for the board it now plays on.
+        BuildCellWeights(game);
+        return next;
+    }
     case Step::EndProgram:
         return EndProgram(game);
     case Step::Done:

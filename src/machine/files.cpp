@@ -9,6 +9,7 @@
 #include "machine/machine.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -257,6 +258,40 @@ bool Machine::AtEndOfFile(int number) const
     if (!IsFileNumber(number) || !files[number].open || files[number].mode != FileMode::Input)
         return true;
     return FieldReader(files[number].contents, files[number].readPosition).AtEnd();
+}
+
+std::optional<std::string> Machine::ReadWholeFile(std::string_view name, std::size_t maxBytes) const
+{
+    const std::optional<fs::path> path = PathOf(name);
+    if (!path)
+        return std::nullopt;
+    const int descriptor = ::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (descriptor < 0)
+        return std::nullopt;
+    std::optional<std::string> contents;
+    struct stat status { };
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)
+        && static_cast<std::uint64_t>(status.st_size) <= maxBytes) {
+        std::string bytes;
+        std::array<char, 4096> block {};
+        bool failed = false;
+        for (;;) {
+            const ssize_t got = ::read(descriptor, block.data(), block.size());
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0 || bytes.size() + static_cast<std::size_t>(got) > maxBytes) {
+                failed = true;
+                break;
+            }
+            if (got == 0)
+                break;
+            bytes.append(block.data(), static_cast<std::size_t>(got));
+        }
+        if (!failed)
+            contents = std::move(bytes);
+    }
+    ::close(descriptor);
+    return contents;
 }
 
 } // namespace zorvano

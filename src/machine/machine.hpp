@@ -266,6 +266,11 @@ public:
     [[nodiscard]] std::optional<int> ReadNumberField(int number);
     // True when everything in the file has been read.
     [[nodiscard]] bool AtEndOfFile(int number) const;
+    // The named file's bytes, when it can be read whole and holds at most
+    // maxBytes; nothing when it is missing, cannot be read or is larger (it
+    // is then not read past maxBytes). So a reader can check a file before it
+    // trusts it. Never throws.
+    [[nodiscard]] std::optional<std::string> ReadWholeFile(std::string_view name, std::size_t maxBytes) const;
 
     // ---- Clock texts, random numbers --------------------------------------
 

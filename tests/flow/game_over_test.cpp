@@ -179,11 +179,14 @@ namespace {
         };
         std::map<char, std::uint64_t> soundOnTicks;
         for (const Case& c : cases) {
-            Scene scene;
+            TempFolder folder;
+            Scene scene(StartingAt(0, 0, folder.Path()));
             scene.BuildBoard();
             scene.LayOut(PiecesBoard(100, 60));
             scene.machine.soundOff = c.soundOff;
-            Type(scene.host, std::string(1, c.saveAnswer) + "N");
+            // A yes is followed by Enter for no initials and a key that
+            // closes the table.
+            scene.host.AddText(std::string(1, c.saveAnswer) + (c.saveAnswer == 'y' ? "\r " : "") + "N");
 
             EXPECT_EQ(GameOver(scene.game), Step::EndProgram);
 

@@ -1,0 +1,107 @@
+// The option menu, the boss key and the take back. The menu and the boss key
+// keep a copy of the whole screen while they run, so that nothing of the
+// game has to be drawn again.
+#include "controls/covering_commands.hpp"
+
+#include "board/board_rows.hpp"
+#include "board/cells.hpp"
+#include "board/colours.hpp"
+#include "board/cues.hpp"
+#include "board/places.hpp"
+#include "board/score_step.hpp"
+
+#include <array>
+#include <memory>
+#include <string_view>
+
+namespace zorvano {
+
+namespace {
+
+    struct MenuLine {
+        int row = 0;
+        int column = 0;
+        std::string_view text;
+    };
+    constexpr std::array<MenuLine, 6> MenuLines { {
+        { 6, 32, " KEY OPTION MENU " },
+        { 9, 15, "<N>EW GAME  (start over)       <S>OUND TOGGLE" },
+        { 11, 15, "<B>OSS KEY (for office)       <L>OAD GAME FROM DISK" },
+        { 13, 15, "SA<V>E GAME TO DISK           <T>AKE BACK MOVE" },
+        { 15, 15, "<P>REVIOUS SCORES             <Q>UIT GAME" },
+        { 18, 26, " ANY KEY TO RETURN TO GAME" },
+    } };
+
+    // The boss screen's colours: light grey on black, the underscore blinking.
+    constexpr int PromptColour = Colour::LightGrey;
+    constexpr int BlinkingPromptColour = Colour::LightGrey + 16;
+    // The game's own colours from start-up on: text in light magenta, colour
+    // 0 shown blue.
+    constexpr int GameTextColour = Colour::LightMagenta;
+    constexpr int GameBackground = Colour::Blue;
+
+    void WaitForAnyKey(Machine& machine)
+    {
+        machine.FlushKeyboard();
+        (void)machine.ReadKey();
+    }
+
+} // namespace
+
+void OptionMenu(Game& game)
+{
+    Machine& machine = game.machine;
+    CueBeep(machine);
+    if (game.mouseActive != 0)
+        machine.HideMousePointer();
+    const auto screen = std::make_unique<ScreenBuffer>();
+    machine.SaveScreen(*screen);
+    DrawPanel(game);
+    for (const MenuLine& line : MenuLines) {
+        machine.MoveTextCursor(line.row, line.column);
+        machine.PrintLine(line.text);
+    }
+    WaitForAnyKey(machine);
+    machine.RestoreScreen(*screen);
+    if (game.mouseActive != 0)
+        machine.ShowMousePointer();
+}
+
+void BossKey(Game& game)
+{
+    Machine& machine = game.machine;
+    if (game.mouseActive != 0)
+        machine.HideMousePointer();
+    const auto screen = std::make_unique<ScreenBuffer>();
+    machine.SaveScreen(*screen);
+    machine.SetTextScreen();
+    machine.SetColours(PromptColour, Colour::Black);
+    machine.ClearScreen();
+    machine.MoveTextCursor(2, 1);
+    machine.PrintText("C:\\");
+    machine.SetColours(BlinkingPromptColour, Colour::Black);
+    machine.PrintLine("_");
+    WaitForAnyKey(machine);
+    machine.SetGraphicsScreen();
+    machine.SetColours(GameTextColour, GameBackground);
+    machine.RestoreScreen(*screen);
+    if (game.mouseActive != 0)
+        PointerToHome(machine, PointerHome);
+}
+
+void TakeBack(Game& game)
+{
+    Machine& machine = game.machine;
+    // The merged regions of the grid never change during a game: their cells
+    // are still black on the screen.
+    DrawBoardRows(game, 0);
+    const CellCount count = CountCells(game);
+    game.humanScore = count.humanScore;
+    game.computerScore = count.computerScore;
+    PrintScoreLine(game);
+    if (game.mouseActive != 0)
+        PointerToHome(machine, PointerHomeOnEdge);
+    machine.Sound(200, 0.5);
+}
+
+} // namespace zorvano

@@ -1,0 +1,198 @@
+// The saved game. The board lives on the screen, so saving reads every cell
+// back into BoardRows and restoring draws every cell again from it.
+#include "records/saved_game.hpp"
+
+#include "board/board_rows.hpp"
+#include "board/cells.hpp"
+#include "board/cues.hpp"
+#include "board/places.hpp"
+#include "board/score_step.hpp"
+
+#include <string>
+#include <vector>
+
+namespace zorvano {
+
+namespace {
+
+    constexpr int BoardLines = 23;
+    constexpr int QuestionColumn = 40;
+    constexpr int AnswerColumn = 46;
+
+    bool IsLineEnd(std::string_view bytes, std::size_t at)
+    {
+        return bytes[at] == '\n' || (bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n');
+    }
+
+    // The lines of the bytes without their CR LF or LF; a last line without
+    // an ending counts too. Nothing when a control character stands anywhere
+    // but at a line's end (a NUL, a lone CR, the PC's end-of-file mark).
+    std::optional<std::vector<std::string_view>> TextLines(std::string_view bytes)
+    {
+        std::vector<std::string_view> lines;
+        std::size_t start = 0;
+        for (std::size_t at = 0; at < bytes.size(); ++at) {
+            const auto byte = static_cast<unsigned char>(bytes[at]);
+            if (byte >= 32 && byte != 127)
+                continue;
+            if (!IsLineEnd(bytes, at))
+                return std::nullopt;
+            lines.push_back(bytes.substr(start, at - start));
+            if (bytes[at] == '\r')
+                ++at;
+            start = at + 1;
+        }
+        if (start < bytes.size())
+            lines.push_back(bytes.substr(start));
+        return lines;
+    }
+
+    std::string_view WithoutBlanks(std::string_view text)
+    {
+        const std::size_t first = text.find_first_not_of(' ');
+        if (first == std::string_view::npos)
+            return {};
+        return text.substr(first, text.find_last_not_of(' ') - first + 1);
+    }
+
+    // The number a line holds as the number field reader takes it: blanks
+    // skipped, an optional sign, at least one digit.
+    std::optional<int> NumberOfLine(std::string_view line)
+    {
+        std::string_view field = line.substr(std::min(line.size(), line.find_first_not_of(' ')));
+        field = field.substr(0, field.find_first_of(" ,"));
+        const std::size_t digits = !field.empty() && (field[0] == '-' || field[0] == '+') ? 1 : 0;
+        if (field.size() == digits || field.find_first_not_of("0123456789", digits) != std::string_view::npos)
+            return std::nullopt;
+        return TextToNumber(field);
+    }
+
+    // The failure of a load or a save: two beeps, the message for 4 seconds,
+    // the keys typed meanwhile dropped; the board is not touched.
+    void Fail(Game& game, int wipe, std::string_view message)
+    {
+        Machine& machine = game.machine;
+        CueBeep(machine);
+        CueBeep(machine);
+        WipeMessage(machine, QuestionColumn, wipe);
+        ShowMessage(machine, AnswerColumn, message);
+        machine.DelaySeconds(4);
+        machine.FlushKeyboard();
+        WipeMessage(machine, AnswerColumn, 34);
+    }
+
+    bool WriteSavedGame(Game& game)
+    {
+        Machine& machine = game.machine;
+        if (!machine.OpenFile(1, SavedGameName, FileMode::Output))
+            return false;
+        bool written = true;
+        for (int column = 1; column <= BoardColumns; ++column)
+            written = machine.WriteItem(1, game.BoardRows[static_cast<std::size_t>(column)], true) && written;
+        written = machine.WriteNumberLine(1, game.GridPattern) && written;
+        // Closed in any case: an unfinished file is never put in place.
+        return machine.CloseFile(1) && written;
+    }
+
+} // namespace
+
+std::optional<SavedGame> ReadSavedGame(std::string_view bytes)
+{
+    const std::optional<std::vector<std::string_view>> lines = TextLines(bytes);
+    if (!lines || lines->size() < BoardLines + 1)
+        return std::nullopt;
+    SavedGame saved;
+    for (int column = 1; column <= BoardLines; ++column) {
+        const std::string_view letters = WithoutBlanks((*lines)[static_cast<std::size_t>(column - 1)]);
+        if (letters.find(',') != std::string_view::npos || letters.starts_with('"'))
+            return std::nullopt;
+        saved.BoardRows[static_cast<std::size_t>(column)] = std::string(letters);
+    }
+    const std::optional<int> grid = NumberOfLine((*lines)[BoardLines]);
+    if (!grid)
+        return std::nullopt;
+    saved.LoadedGrid = *grid;
+    return saved;
+}
+
+Step SaveGame(Game& game)
+{
+    Machine& machine = game.machine;
+    ShowMessage(machine, QuestionColumn, "SAVE THIS GAME TO DISK (Y/N)?");
+    if (machine.WaitKeyInSet("yYnN") == 'N') {
+        WipeMessage(machine, QuestionColumn, 30);
+        return Step::HumanTurn;
+    }
+    if (game.mouseActive != 0)
+        machine.HideMousePointer();
+    CaptureBoardRows(game);
+    if (game.mouseActive != 0)
+        machine.ShowMousePointer();
+    if (!WriteSavedGame(game)) {
+        Fail(game, 34, "DISK ERROR - GAME NOT SAVED");
+        return Step::HumanTurn;
+    }
+    WipeMessage(machine, QuestionColumn, 34);
+    ShowMessage(machine, AnswerColumn, "GAME SAVED...");
+    machine.Sound(800, 0.7);
+    machine.DelaySeconds(2);
+    WipeMessage(machine, AnswerColumn, 34);
+    return Step::HumanTurn;
+}
+
+Step LoadGame(Game& game)
+{
+    Machine& machine = game.machine;
+    ShowMessage(machine, QuestionColumn, "LOAD PREVIOUS GAME FROM DISK (Y/N)?");
+    if (machine.WaitKeyInSet("yYnN") == 'N') {
+        WipeMessage(machine, QuestionColumn, 40);
+        return Step::HumanTurn;
+    }
+    if (!machine.FileExists(SavedGameName)) {
+        Fail(game, 40, "NO GAME SAVED ON DISK");
+        return Step::HumanTurn;
+    }
+    // The whole file is read and checked before the board is cleared, so a
+    // damaged one costs nothing of the game in progress.
+    const std::optional<std::string> bytes = machine.ReadWholeFile(SavedGameName, SavedGameMaxBytes);
+    const std::optional<SavedGame> saved = bytes ? ReadSavedGame(*bytes) : std::nullopt;
+    if (!saved) {
+        Fail(game, 40, "SAVED GAME IS DAMAGED");
+        return Step::HumanTurn;
+    }
+    if (game.mouseActive != 0)
+        machine.HideMousePointer();
+    DrawEmptyBoard(game);
+    game.BoardRows = saved->BoardRows;
+    game.LoadedGrid = saved->LoadedGrid;
+    WipeMessage(machine, QuestionColumn, 40);
+    return Step::RestoreGame;
+}
+
+Step RestoreGame(Game& game)
+{
+    Machine& machine = game.machine;
+    DrawBoardRows(game, game.LoadedGrid);
+    const CellCount count = CountCells(game);
+    game.humanScore = count.humanScore;
+    game.computerScore = count.computerScore;
+    PrintScoreLine(game);
+    machine.DelayTicks(8);
+    ShowMessage(machine, AnswerColumn, "GAME RESTORED...");
+    machine.Sound(1000, 1);
+    machine.DelaySeconds(2);
+    machine.FlushKeyboard();
+    WipeMessage(machine, 45, 34);
+    if (game.mouseActive != 0)
+        PointerToHome(machine, PointerHomeOnEdge);
+    machine.Sound(200, 0.5);
+    game.cursorColumn = 1;
+    game.cursorRow = 1;
+    game.cursorShown = 0;
+    // The game goes on as the loaded one: its next save, its score record
+    // and the computer's weights follow the loaded pattern.
+    game.GridPattern = game.LoadedGrid >= 1 && game.LoadedGrid <= 5 ? game.LoadedGrid : 5;
+    return Step::HumanTurn;
+}
+
+} // namespace zorvano
