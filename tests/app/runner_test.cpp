@@ -7,6 +7,7 @@
 #include <array>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 
 namespace zorvano {
 namespace {
@@ -84,6 +85,26 @@ namespace {
         EXPECT_NE(run.err.find("line 1: cannot write the screenshot"), std::string::npos) << run.err;
         ASSERT_TRUE(run.report.has_value());
         EXPECT_EQ((*run.report)["end"].text, "failed");
+    }
+
+    TEST_F(HeadlessRunner, AScreenshotOntoAReadOnlyFileStopsTheRunAndLeavesTheFile)
+    {
+        // The path is a link to a read-only file in a read-only folder.
+        const std::filesystem::path locked = folder.Path() / "locked";
+        const std::filesystem::path shot = locked / "coin.png";
+        const std::filesystem::path link = folder.Path() / "coin.png";
+        std::filesystem::create_directory(locked);
+        std::ofstream(shot, std::ios::binary) << "the screenshot before";
+        std::filesystem::permissions(shot, std::filesystem::perms::owner_read);
+        std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        std::filesystem::create_symlink(shot, link);
+        const test::RunOutput run = RunRunner(Args(), "screenshot " + link.string() + "\nkey h\n");
+        std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.err.find("line 1: cannot write the screenshot"), std::string::npos) << run.err;
+        std::ifstream kept(shot, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "the screenshot before");
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
     }
 
     TEST_F(HeadlessRunner, QuittingEndsTheRunWithTheProgramsExitCode)
