@@ -8,11 +8,14 @@
 #include <algorithm>
 #include <fcntl.h>
 #include <fstream>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <pwd.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -182,23 +185,51 @@ namespace {
         EXPECT_EQ(Names(folder), std::vector<std::string> { "ZORVNO.GM" });
     }
 
+    // The program at path, run with args; its exit code, or -1 when it did
+    // not exit by itself.
+    int RunProgram(const std::vector<std::string>& command)
+    {
+        std::vector<char*> argv;
+        for (const std::string& arg : command)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        int status = 0;
+        if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+            return -1;
+        return WEXITSTATUS(status);
+    }
+
     TEST_F(FileServices, AWriteToAReadOnlyFolderSaysSoAndLeavesTheOldFile)
     {
-        Put(File("ZORVANO.SCR"), "old\r\n");
-        ASSERT_TRUE(machine.OpenFile(1, "ZORVANO.SCR", FileMode::Output));
-        ASSERT_TRUE(machine.WriteItem(1, "new", true));
-        fs::permissions(temp.Path(), fs::perms::owner_read | fs::perms::owner_exec);
-        const bool folderRefusesWrites = !std::ofstream(File("probe"));
-        if (!folderRefusesWrites) {
-            fs::remove(File("probe"));
-            fs::permissions(temp.Path(), fs::perms::owner_all);
-            GTEST_SKIP() << "this user may write into a read-only folder";
+        // Root may write into any folder, so then the helper runs as nobody,
+        // from a copy in the test's folder, which nobody can reach.
+        const fs::path folder = File("game");
+        const fs::path helper = File("writer");
+        fs::create_directory(folder);
+        fs::copy_file(ZORVANO_READ_ONLY_FOLDER_WRITER, helper);
+        fs::permissions(temp.Path(), fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
+        std::vector<std::string> command { helper.string(), folder.string() };
+        if (::geteuid() == 0) {
+            const char* setpriv = "/usr/bin/setpriv";
+            const passwd* nobody = ::getpwnam("nobody");
+            const group* nogroup = ::getgrnam("nogroup");
+            if (::access(setpriv, X_OK) != 0 || nobody == nullptr || nogroup == nullptr)
+                GTEST_SKIP() << "running as root without setpriv, or without the user nobody: a read-only folder "
+                                "cannot be shown to refuse a write";
+            ASSERT_EQ(::chown(folder.c_str(), nobody->pw_uid, nogroup->gr_gid), 0);
+            command.insert(command.begin(), { setpriv, "--reuid=nobody", "--regid=nogroup", "--clear-groups" });
         }
-        const bool closed = machine.CloseFile(1);
-        fs::permissions(temp.Path(), fs::perms::owner_all);
-        EXPECT_FALSE(closed);
-        EXPECT_EQ(Bytes(File("ZORVANO.SCR")), "old\r\n");
-        EXPECT_EQ(Names(temp.Path()), std::vector<std::string> { "ZORVANO.SCR" });
+        const int exitCode = RunProgram(command);
+        if (exitCode == 77)
+            GTEST_SKIP() << "this user may write into a read-only folder";
+        EXPECT_EQ(exitCode, 0) << "0 when the close was refused";
+        EXPECT_EQ(Bytes(folder / "ZORVANO.SCR"), "old\r\n");
+        EXPECT_EQ(Names(folder), std::vector<std::string> { "ZORVANO.SCR" });
     }
 
     TEST_F(FileServices, FilesOverTheLimitAreRefused)
