@@ -8,6 +8,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <sstream>
 
 namespace zorvano {
 namespace {
@@ -105,6 +106,46 @@ namespace {
         std::ifstream kept(shot, std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "the screenshot before");
         EXPECT_TRUE(std::filesystem::is_symlink(link));
+    }
+
+    TEST_F(HeadlessRunner, WithFailWritesAWriteFailsAndTheFileAndTheGameStayAsTheyWere)
+    {
+        // Two runs of one game, one on a full disk: the write there fails
+        // and leaves the earlier file, and the game plays on exactly as in
+        // the run whose write landed.
+        struct Run {
+            std::vector<GameRecord> games;
+            std::string file;
+        };
+        const auto play = [](bool failWrites) {
+            test::TempFolder game;
+            std::ofstream(game.Path() / "ZORVANO.SCR", std::ios::binary) << "earlier\r\n";
+            const RunnerOptions options {
+                .folder = game.Path(), .keepSounds = false, .failWrites = failWrites, .autopilot = true, .seed = 7
+            };
+            std::ostringstream out;
+            Session session(options, {}, out);
+            Machine& machine = session.GameOfRun().machine;
+            Run run;
+            EXPECT_TRUE(machine.OpenFile(1, "ZORVANO.SCR", FileMode::Output));
+            EXPECT_TRUE(machine.WriteItem(1, "new", true));
+            EXPECT_EQ(machine.CloseFile(1), !failWrites);
+            EXPECT_EQ(session.Run().end, "program-ended");
+            run.games = session.Games();
+            std::ifstream file(game.Path() / "ZORVANO.SCR", std::ios::binary);
+            run.file.assign(std::istreambuf_iterator<char>(file), {});
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(game.Path()), {}), 1);
+            return run;
+        };
+        const Run full = play(true);
+        const Run written = play(false);
+        EXPECT_EQ(full.file, "earlier\r\n");
+        EXPECT_EQ(written.file, "new\r\n");
+        ASSERT_EQ(full.games.size(), 1u);
+        ASSERT_EQ(written.games.size(), 1u);
+        EXPECT_EQ(full.games[0].tick, written.games[0].tick);
+        EXPECT_EQ(full.games[0].result, written.games[0].result);
+        EXPECT_EQ(full.games[0].board, written.games[0].board);
     }
 
     TEST_F(HeadlessRunner, QuittingEndsTheRunWithTheProgramsExitCode)
