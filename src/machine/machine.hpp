@@ -283,8 +283,9 @@ public:
     // Reseeds from the clock's seconds, then returns first + floor(u x count)
     // for one draw u in [0, 1).
     [[nodiscard]] int RandomPick(int count, int first);
-    // Replaces the upper 16 bits of the 24-bit state with a value of the
-    // clock's seconds and keeps the lower 8, which come from the last draw.
+    // Sets the generator's key from the clock's seconds, one key for each
+    // of the 60; the stream that each draw moves on is kept, so two draws of
+    // one second differ. Reseeding again without a draw changes nothing.
     void ReseedFromClock();
 
     // ---- Sound switch and cues --------------------------------------------
@@ -386,7 +387,8 @@ private:
     void MovePointer(int x, int y);
 
     // Random (random.cpp).
-    std::uint32_t randomState = 0;
+    std::uint64_t randomStream = 0;
+    std::uint64_t randomKey = 0;
 
     // Files (files.cpp).
     struct OpenTextFile {
