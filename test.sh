@@ -4,7 +4,7 @@
 # UndefinedBehaviorSanitizer. ZORVANO_FUZZ_SECONDS > 0 adds a fuzz campaign.
 set -euo pipefail
 cd "$(dirname "$0")"
-bash scripts/setup.sh
+bash scripts/setup.sh test
 
 jobs=$(nproc)
 fuzz_seconds=${ZORVANO_FUZZ_SECONDS:-0}
