@@ -180,6 +180,17 @@ bool Machine::FileExists(std::string_view name) const
     }
 }
 
+bool Machine::NameTaken(std::string_view name) const
+{
+    try {
+        const std::optional<fs::path> path = PathOf(name);
+        std::error_code error;
+        return path && fs::exists(*path, error);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 bool Machine::OpenFile(int number, std::string_view name, FileMode mode)
 {
     if (!IsFileNumber(number) || files[number].open)

@@ -291,6 +291,16 @@ namespace {
         EXPECT_FALSE(machine.FileExists("ZORVNO.GM")) << "a folder is not a file";
     }
 
+    TEST_F(FileServices, NameTakenSeesFoldersAndFilesOfAnyCase)
+    {
+        EXPECT_FALSE(machine.NameTaken("ZORVNO.GM"));
+        fs::create_directory(File("ZORVNO.GM"));
+        EXPECT_TRUE(machine.NameTaken("ZORVNO.GM")) << "a folder takes the name";
+        Put(File("zorvano.scr"), "");
+        EXPECT_TRUE(machine.NameTaken("ZORVANO.SCR"));
+        EXPECT_FALSE(machine.NameTaken("../ZORVNO.GM"));
+    }
+
     TEST_F(FileServices, FileExistsProbesTheFirst79Characters)
     {
         std::string name;
