@@ -372,6 +372,7 @@ namespace {
             { "a quotation mark after leading blanks", withLine(7, "  \"BBBBBBBBBBB") },
             { "a NUL in a board line", withLine(9, std::string("BBBB\0BBBBBBBBB", 14)) },
             { "a lone CR in a board line", withLine(9, "BBBB\rBBBBBBBBB") },
+            { "a lone CR ending the last line", good.substr(0, good.size() - 1) },
             { "the end-of-file byte after the last line", good + "\x1a" },
             { "a tab in a board line", withLine(2, "BBBB\tBBBBBBBBB") },
             { "no number in line 24", BlankBoardFile("   \r\n") },
