@@ -148,7 +148,9 @@ Step LoadGame(Game& game)
         WipeMessage(machine, QuestionColumn, 40);
         return Step::HumanTurn;
     }
-    if (!machine.FileExists(SavedGameName)) {
+    // Only nothing at all by that name is no saved game; a folder or a file
+    // that cannot be read stands where the game should be, and is damaged.
+    if (!machine.NameTaken(SavedGameName)) {
         Fail(game, 40, "NO GAME SAVED ON DISK");
         return Step::HumanTurn;
     }
