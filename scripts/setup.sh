@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libpng-dev zlib1g-dev libgtest-dev googletest
   console-setup-linux
   xvfb xdotool x11-apps imagemagick python3
+  nlohmann-json3-dev libcli11-dev libx11-dev
 )
 
 missing=()
