@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <numeric>
+#include <random>
 
 namespace zorvano {
 namespace {
@@ -168,6 +171,68 @@ namespace {
         EXPECT_EQ(RunHeadless({ "--dir", folder.Path().string(), script }, in, out, err), 2);
         EXPECT_NE(err.str().find("cannot read the script " + script), std::string::npos) << err.str();
         EXPECT_TRUE(out.str().empty());
+    }
+
+    TEST_F(HeadlessRunner, AScriptThatCannotBeReadIsRefusedWithTwo)
+    {
+        // A sparse file: its size is on the disk, its bytes are not.
+        const std::filesystem::path huge = folder.Path() / "huge.txt";
+        std::ofstream(huge) << "key h\n";
+        std::filesystem::resize_file(huge, std::uintmax_t { 17 } << 20);
+        // A folder, a file whose reads fail, one without an end, one too large.
+        for (const std::string& script :
+            { folder.Path().string(), std::string("/proc/self/mem"), std::string("/dev/zero"), huge.string() }) {
+            std::istringstream in;
+            std::ostringstream out;
+            std::ostringstream err;
+            EXPECT_EQ(RunHeadless({ "--dir", folder.Path().string(), script }, in, out, err), 2) << script;
+            EXPECT_NE(err.str().find("cannot read the script " + script), std::string::npos) << err.str();
+            EXPECT_TRUE(out.str().empty()) << script;
+        }
+    }
+
+    TEST_F(HeadlessRunner, StandardInputLargerThanAScriptCanBeIsRefused)
+    {
+        const test::RunOutput run = RunRunner(Args(), std::string((std::size_t { 16 } << 20) + 1, '#'));
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.err.find("cannot read the script -"), std::string::npos) << run.err;
+    }
+
+    TEST_F(HeadlessRunner, TimedLinesRunInTheOrderOfTheirTicksAndEqualTicksAsWritten)
+    {
+        // The toss takes the first H or T in the keyboard buffer.
+        const std::pair<const char*, const char*> cases[] = {
+            { "at 40 key h\nat 30 key t\n", "T" },
+            { "at 30 key t\nat 40 key h\n", "T" },
+            { "at 30 key h\nat 30 key t\n", "H" },
+            { "at 30 key t\nat 30 key h\n", "T" },
+            { "at 50 key x\nat 30 key t\nat 10 key y\nat 30 key h\n", "T" },
+        };
+        for (const auto& [script, choice] : cases) {
+            const test::RunOutput run = RunRunner(Args(), script);
+            ASSERT_TRUE(run.report.has_value()) << script << run.err;
+            EXPECT_EQ((*run.report)["state"]["coinChoice"].text, choice) << script;
+        }
+    }
+
+    TEST_F(HeadlessRunner, ManyTimedLinesInRandomOrderAreSortedOnce)
+    {
+        // 100,000 lines in random order took seconds when each was put in
+        // place one by one; sorted once they take a fraction of one.
+        std::vector<int> ticks(100000);
+        std::iota(ticks.begin(), ticks.end(), 100000);
+        std::shuffle(ticks.begin(), ticks.end(), std::mt19937 { 1 });
+        std::string script;
+        for (const int tick : ticks)
+            script += "at " + std::to_string(tick) + " key x\n";
+        const auto start = std::chrono::steady_clock::now();
+        const test::RunOutput run = RunRunner(Args({ "--no-sounds" }), script);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        ASSERT_TRUE(run.report.has_value());
+        EXPECT_GE((*run.report)["ticks"].Int(), 199999);
+        // Generous for a sanitizer build; the unsorted way is far beyond it.
+        EXPECT_LT(seconds, 3.0);
     }
 
     TEST_F(HeadlessRunner, TheReadableReportIsTheDefault)
