@@ -11,7 +11,7 @@
 namespace zorvano {
 namespace {
 
-    using test::JsonValue;
+    using test::Json;
     using test::RunRunner;
 
     struct CaptureCase {
@@ -135,13 +135,13 @@ namespace {
         {
             ASSERT_EQ(run.exitCode, 0) << run.err;
             ASSERT_TRUE(run.report.has_value()) << run.out;
-            const JsonValue& report = *run.report;
-            EXPECT_EQ(report["end"].text, "program-ended");
-            EXPECT_EQ(report["screen"].text, "text");
-            EXPECT_EQ(report["state"]["mouseActive"].Int(), mouseActive);
-            ASSERT_EQ(report["games"].items.size(), games);
+            const Json& report = *run.report;
+            EXPECT_EQ(report.at("end").get<std::string>(), "program-ended");
+            EXPECT_EQ(report.at("screen").get<std::string>(), "text");
+            EXPECT_EQ(report.at("state").at("mouseActive").get<int>(), mouseActive);
+            ASSERT_EQ(report.at("games").size(), games);
             for (std::size_t i = 0; i < games; ++i)
-                EXPECT_TRUE(test::EndedProperly(report["games"][i])) << "game " << i + 1;
+                EXPECT_TRUE(test::EndedProperly(report.at("games")[i])) << "game " << i + 1;
         }
     };
 
@@ -149,9 +149,9 @@ namespace {
     {
         const test::RunOutput run = Play({ "--seed", "1" });
         ExpectEnded(run, 1, 0);
-        const JsonValue& state = (*run.report)["state"];
-        EXPECT_EQ(state["coinChoice"].text, "H");
-        EXPECT_EQ(state["takeBackAvailable"].Int(), 1) << "the autopilot placed pieces";
+        const Json& state = run.report->at("state");
+        EXPECT_EQ(state.at("coinChoice").get<std::string>(), "H");
+        EXPECT_EQ(state.at("takeBackAvailable").get<int>(), 1) << "the autopilot placed pieces";
     }
 
     TEST_F(AutopilotGame, PlaysAGameToTheEndWithTheMouse)
@@ -177,7 +177,8 @@ namespace {
         const test::RunOutput second = Play({ "--seed", "9", "--no-sounds" });
         const test::RunOutput other = Play({ "--seed", "10", "--no-sounds" });
         ASSERT_TRUE(first.report && second.report && other.report);
-        const auto board = [](const test::RunOutput& run) { return test::BoardOf((*run.report)["games"][0]["board"]); };
+        const auto board
+            = [](const test::RunOutput& run) { return test::BoardOf(run.report->at("games").at(0).at("board")); };
         EXPECT_EQ(board(first), board(second));
         EXPECT_NE(board(first), board(other));
     }
@@ -187,7 +188,7 @@ namespace {
         // The script calls tails; the autopilot plays from the first move on.
         const test::RunOutput run = Play({ "--seed", "5" }, "key t\n");
         ExpectEnded(run, 1, 0);
-        EXPECT_EQ((*run.report)["state"]["coinChoice"].text, "T");
+        EXPECT_EQ(run.report->at("state").at("coinChoice").get<std::string>(), "T");
     }
 
     TEST_F(AutopilotGame, StopsLoudlyAtAPromptItDoesNotKnow)
@@ -197,7 +198,7 @@ namespace {
         EXPECT_EQ(run.exitCode, 3);
         EXPECT_NE(run.err.find("START OVER (Y/N)?"), std::string::npos) << run.err;
         ASSERT_TRUE(run.report.has_value());
-        EXPECT_EQ((*run.report)["end"].text, "failed");
+        EXPECT_EQ(run.report->at("end").get<std::string>(), "failed");
     }
 
     // The human's wait laid out by hand: a board where only (3, 2) captures,

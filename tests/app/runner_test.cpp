@@ -15,7 +15,7 @@ namespace zorvano {
 namespace {
 
     using test::Columns;
-    using test::JsonValue;
+    using test::Json;
     using test::RunRunner;
 
     class HeadlessRunner : public ::testing::Test {
@@ -34,25 +34,25 @@ namespace {
         const test::RunOutput run = RunRunner(Args());
         ASSERT_EQ(run.exitCode, 0) << run.err;
         ASSERT_TRUE(run.report.has_value()) << run.out;
-        const JsonValue& report = *run.report;
-        EXPECT_EQ(report["end"].text, "script-ended");
-        EXPECT_EQ(report["exitCode"].Int(), 0);
-        EXPECT_EQ(report["screen"].text, "graphics");
-        EXPECT_GT(report["ticks"].Int(), 150) << "the title takes about 9 seconds";
-        ASSERT_EQ(report["text"].items.size(), 25u);
-        for (const JsonValue& row : report["text"].items)
-            EXPECT_EQ(test::Utf8Characters(row.text).size(), 80u) << row.text;
-        EXPECT_EQ(Columns(report["text"][1].text, 40, 28), " FLIP COIN?  <H>eads <T>ails");
-        EXPECT_EQ(Columns(report["text"][0].text, 70, 9), "<O>PTIONS");
+        const Json& report = *run.report;
+        EXPECT_EQ(report.at("end").get<std::string>(), "script-ended");
+        EXPECT_EQ(report.at("exitCode").get<int>(), 0);
+        EXPECT_EQ(report.at("screen").get<std::string>(), "graphics");
+        EXPECT_GT(report.at("ticks").get<int>(), 150) << "the title takes about 9 seconds";
+        ASSERT_EQ(report.at("text").size(), 25u);
+        for (const Json& row : report.at("text"))
+            EXPECT_EQ(test::Utf8Characters(row.get<std::string>()).size(), 80u) << row.get<std::string>();
+        EXPECT_EQ(Columns(report.at("text").at(1).get<std::string>(), 40, 28), " FLIP COIN?  <H>eads <T>ails");
+        EXPECT_EQ(Columns(report.at("text").at(0).get<std::string>(), 70, 9), "<O>PTIONS");
         // The opening groups are on the board, the rest is blank or blocked.
-        const BoardLetterRows board = test::BoardOf(report["board"]);
+        const BoardLetterRows board = test::BoardOf(report.at("board"));
         EXPECT_GT(test::CountLetter(board, 'R'), 0);
         EXPECT_GT(test::CountLetter(board, 'W'), 0);
         EXPECT_GT(test::CountLetter(board, 'L'), 0);
-        const JsonValue& sounds = report["sounds"];
-        ASSERT_FALSE(sounds.items.empty());
-        EXPECT_EQ(sounds[0]["hz"].Int(), 100) << "the title's first click";
-        EXPECT_EQ(report["games"].items.size(), 0u);
+        const Json& sounds = report.at("sounds");
+        ASSERT_FALSE(sounds.empty());
+        EXPECT_EQ(sounds.at(0).at("hz").get<int>(), 100) << "the title's first click";
+        EXPECT_EQ(report.at("games").size(), 0u);
     }
 
     bool IsPngOf(const std::filesystem::path& file, std::uint32_t width, std::uint32_t height)
@@ -86,7 +86,7 @@ namespace {
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_NE(run.err.find("line 1: cannot write the screenshot"), std::string::npos) << run.err;
         ASSERT_TRUE(run.report.has_value());
-        EXPECT_EQ((*run.report)["end"].text, "failed");
+        EXPECT_EQ(run.report->at("end").get<std::string>(), "failed");
     }
 
     TEST_F(HeadlessRunner, QuittingEndsTheRunWithTheProgramsExitCode)
@@ -95,13 +95,13 @@ namespace {
         const test::RunOutput run = RunRunner(Args(), "key h\nkey q\nkey y\nkey h\n");
         ASSERT_EQ(run.exitCode, 0) << run.err;
         ASSERT_TRUE(run.report.has_value());
-        const JsonValue& report = *run.report;
-        EXPECT_EQ(report["end"].text, "program-ended");
-        EXPECT_EQ(report["exitCode"].Int(), 0);
-        EXPECT_EQ(report["screen"].text, "text");
-        for (const JsonValue& row : report["text"].items)
-            EXPECT_EQ(row.text, std::string(80, ' '));
-        EXPECT_EQ(report["state"]["coinChoice"].text, "H");
+        const Json& report = *run.report;
+        EXPECT_EQ(report.at("end").get<std::string>(), "program-ended");
+        EXPECT_EQ(report.at("exitCode").get<int>(), 0);
+        EXPECT_EQ(report.at("screen").get<std::string>(), "text");
+        for (const Json& row : report.at("text"))
+            EXPECT_EQ(row.get<std::string>(), std::string(80, ' '));
+        EXPECT_EQ(report.at("state").at("coinChoice").get<std::string>(), "H");
     }
 
     TEST_F(HeadlessRunner, AKeyAtATickIsTypedDuringTheTitle)
@@ -109,8 +109,8 @@ namespace {
         const test::RunOutput run = RunRunner(Args(), "at 30 key t\n");
         ASSERT_EQ(run.exitCode, 0) << run.err;
         ASSERT_TRUE(run.report.has_value());
-        EXPECT_EQ((*run.report)["state"]["coinChoice"].text, "T");
-        EXPECT_EQ((*run.report)["end"].text, "script-ended");
+        EXPECT_EQ(run.report->at("state").at("coinChoice").get<std::string>(), "T");
+        EXPECT_EQ(run.report->at("end").get<std::string>(), "script-ended");
     }
 
     TEST_F(HeadlessRunner, WaitLetsTimePassWithoutInput)
@@ -118,8 +118,8 @@ namespace {
         const test::RunOutput plain = RunRunner(Args());
         const test::RunOutput waited = RunRunner(Args(), "wait 100\n");
         ASSERT_TRUE(plain.report && waited.report);
-        EXPECT_EQ((*waited.report)["ticks"].Int(), (*plain.report)["ticks"].Int() + 100);
-        EXPECT_EQ(Columns((*waited.report)["text"][1].text, 40, 28), " FLIP COIN?  <H>eads <T>ails");
+        EXPECT_EQ(waited.report->at("ticks").get<int>(), plain.report->at("ticks").get<int>() + 100);
+        EXPECT_EQ(Columns(waited.report->at("text").at(1).get<std::string>(), 40, 28), " FLIP COIN?  <H>eads <T>ails");
     }
 
     TEST_F(HeadlessRunner, AReportLineReportsTheRunSoFar)
@@ -127,12 +127,12 @@ namespace {
         const test::RunOutput run = RunRunner(Args(), "report\nkey h\n");
         ASSERT_EQ(run.exitCode, 0) << run.err;
         ASSERT_EQ(run.reports.size(), 2u) << run.out;
-        const JsonValue& early = run.reports[0];
-        EXPECT_EQ(early["end"].text, "running");
-        EXPECT_EQ(early["exitCode"].kind, JsonValue::Kind::Null);
-        EXPECT_EQ(Columns(early["text"][1].text, 40, 28), " FLIP COIN?  <H>eads <T>ails");
-        EXPECT_EQ(run.reports[1]["end"].text, "script-ended");
-        EXPECT_GT(run.reports[1]["ticks"].Int(), early["ticks"].Int());
+        const Json& early = run.reports[0];
+        EXPECT_EQ(early.at("end").get<std::string>(), "running");
+        EXPECT_TRUE(early.at("exitCode").is_null());
+        EXPECT_EQ(Columns(early.at("text").at(1).get<std::string>(), 40, 28), " FLIP COIN?  <H>eads <T>ails");
+        EXPECT_EQ(run.reports.at(1).at("end").get<std::string>(), "script-ended");
+        EXPECT_GT(run.reports.at(1).at("ticks").get<int>(), early.at("ticks").get<int>());
     }
 
     TEST_F(HeadlessRunner, AClickBetweenCellsIsRefusedWithTheBell)
@@ -141,11 +141,11 @@ namespace {
         const test::RunOutput run = RunRunner(Args({ "--mouse", "2" }), "key h\nclick 55 100\n");
         ASSERT_EQ(run.exitCode, 0) << run.err;
         ASSERT_TRUE(run.report.has_value());
-        const JsonValue& report = *run.report;
-        EXPECT_NE(report["state"]["mouseActive"].Int(), 0);
-        const JsonValue& last = report["sounds"].items.back();
-        ASSERT_TRUE(last.Has("bell")) << "the last sound is the refusal's bell";
-        EXPECT_EQ(last["tick"].Int(), report["ticks"].Int());
+        const Json& report = *run.report;
+        EXPECT_NE(report.at("state").at("mouseActive").get<int>(), 0);
+        const Json& last = report.at("sounds").back();
+        ASSERT_TRUE(last.contains("bell")) << "the last sound is the refusal's bell";
+        EXPECT_EQ(last.at("tick").get<int>(), report.at("ticks").get<int>());
     }
 
     TEST_F(HeadlessRunner, ABadScriptLineStopsItBeforeTheGameStarts)
@@ -211,7 +211,7 @@ namespace {
         for (const auto& [script, choice] : cases) {
             const test::RunOutput run = RunRunner(Args(), script);
             ASSERT_TRUE(run.report.has_value()) << script << run.err;
-            EXPECT_EQ((*run.report)["state"]["coinChoice"].text, choice) << script;
+            EXPECT_EQ(run.report->at("state").at("coinChoice").get<std::string>(), choice) << script;
         }
     }
 
@@ -230,7 +230,7 @@ namespace {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ASSERT_EQ(run.exitCode, 0) << run.err;
         ASSERT_TRUE(run.report.has_value());
-        EXPECT_GE((*run.report)["ticks"].Int(), 199999);
+        EXPECT_GE(run.report->at("ticks").get<int>(), 199999);
         // Generous for a sanitizer build; the unsorted way is far beyond it.
         EXPECT_LT(seconds, 3.0);
     }
