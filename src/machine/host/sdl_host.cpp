@@ -200,6 +200,7 @@ private:
 
 SdlHost::Window::Window(const Options& options)
     : mouse(options.mouse)
+    , folder(options.folder)
 {
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (options.fullscreen)
@@ -215,9 +216,6 @@ SdlHost::Window::Window(const Options& options)
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StopTextInput();
     CreateArrow();
-    std::error_code error;
-    if (std::filesystem::path current = std::filesystem::current_path(error); !error)
-        folder = current;
     Redraw();
 }
 
