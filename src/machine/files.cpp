@@ -179,7 +179,7 @@ bool Machine::FileExists(std::string_view name) const
     }
 }
 
-bool Machine::OpenFile(int number, std::string_view name, FileMode mode)
+bool Machine::OpenFile(int number, std::string_view name, FileMode fileMode)
 {
     if (!IsFileNumber(number) || files[number].open)
         return false;
@@ -187,10 +187,10 @@ bool Machine::OpenFile(int number, std::string_view name, FileMode mode)
     if (!path)
         return false;
     OpenTextFile file;
-    file.mode = mode;
+    file.mode = fileMode;
     file.path = *path;
     std::error_code error;
-    if (mode == FileMode::Input || (mode == FileMode::Append && fs::exists(*path, error))) {
+    if (fileMode == FileMode::Input || (fileMode == FileMode::Append && fs::exists(*path, error))) {
         std::optional<std::string> contents = ReadWhole(*path);
         if (!contents)
             return false;

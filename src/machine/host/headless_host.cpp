@@ -32,8 +32,8 @@ namespace {
 
 } // namespace
 
-HeadlessHost::HeadlessHost(Options options)
-    : options(std::move(options))
+HeadlessHost::HeadlessHost(Options given)
+    : options(std::move(given))
 {
     // A whole game makes some 4,500 tones and notes; room for two games
     // keeps the log from being copied over and over as it grows.
