@@ -2,11 +2,13 @@
 // cursor gets to a cell, and whole games played to their end in keyboard and
 // mouse mode, each checked against the board the game ended on.
 #include "app/runner_support.hpp"
+#include "board/capture_rule.hpp"
 #include "support/scene.hpp"
 
 #include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace zorvano {
 namespace {
@@ -67,6 +69,48 @@ namespace {
             board[13][column] = 'W';
         const std::vector<Cell> cells = CapturingCells(board, 'R');
         EXPECT_NE(std::find(cells.begin(), cells.end(), Cell { 1, 14 }), cells.end());
+    }
+
+    TEST(AutopilotChoice, AgreesWithTheGamesCaptureRuleOnRandomBoards)
+    {
+        // The autopilot works the rule out for itself from the board's
+        // letters, as a player does; on every board the cells it finds must
+        // be the ones where the game's own rule captures, for either side.
+        test::Scene scene;
+        scene.BuildBoard();
+        std::mt19937 random { 1990 };
+        constexpr int Boards = 300;
+        int capturingCells = 0;
+        for (int board = 0; board < Boards; ++board) {
+            // Boards from nearly empty to nearly full, some with many blocked cells.
+            const std::array<int, 4> weights { 2 + board % 9, 1 + board % 4, 3, 3 };
+            std::discrete_distribution<int> letter(weights.begin(), weights.end());
+            BoardLetterRows rows;
+            for (std::string& row : rows) {
+                row.clear();
+                for (int column = 0; column < BoardColumns; ++column)
+                    row += "BLRW"[letter(random)];
+            }
+            scene.LayOut(rows);
+            const BoardLetterRows seen = scene.Letters();
+            ASSERT_EQ(seen, rows) << "board " << board << " was not laid out as written";
+            for (const auto& [letterOfMover, mover] :
+                { std::pair { 'R', Mover::Red }, std::pair { 'W', Mover::White } }) {
+                std::vector<Cell> byTheRule;
+                for (int column = 1; column <= BoardColumns; ++column) {
+                    for (int row = 1; row <= BoardRowCount; ++row) {
+                        if (seen[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)] == 'B'
+                            && CaptureTotal(scene.game, column, row, mover) > 0)
+                            byTheRule.push_back({ column, row });
+                    }
+                }
+                capturingCells += static_cast<int>(byTheRule.size());
+                ASSERT_EQ(CapturingCells(seen, letterOfMover), byTheRule)
+                    << "board " << board << ", " << letterOfMover << " to move:\n"
+                    << testing::PrintToString(seen);
+            }
+        }
+        EXPECT_GT(capturingCells, Boards) << "the boards hardly ever allow a capture";
     }
 
     struct PromptCase {
