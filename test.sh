@@ -7,7 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/setup.sh
 
-jobs=$(nproc)
+# ZORVANO_JOBS caps the parallel builds and tests on a shared machine.
+jobs=${ZORVANO_JOBS:-$(nproc)}
 fuzz_seconds=${ZORVANO_FUZZ_SECONDS:-0}
 
 echo "== layering and format"
