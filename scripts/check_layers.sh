@@ -20,15 +20,15 @@ declare -A rank=([machine]=0 [board]=1 [records]=2 [opponent]=3 [controls]=4 [fl
 
 # The path with "." and ".." taken out, by string alone.
 normalize() {
-  local part parts=() IFS=/
-  for part in $1; do
-    case "$part" in
+  local piece pieces=() IFS=/
+  for piece in $1; do
+    case "$piece" in
     '' | .) ;;
-    ..) [ ${#parts[@]} -gt 0 ] && unset 'parts[${#parts[@]}-1]' ;;
-    *) parts+=("$part") ;;
+    ..) [ ${#pieces[@]} -gt 0 ] && unset 'pieces[${#pieces[@]}-1]' ;;
+    *) pieces+=("$piece") ;;
     esac
   done
-  echo "${parts[*]}"
+  echo "${pieces[*]}"
 }
 
 # The layer a path under src/ belongs to; nothing outside the layers.

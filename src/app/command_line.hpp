@@ -1,4 +1,4 @@
-// Reading a command line with CLI11, with what went wrong told apart so that
+// Reading a command line with CLI11, with what went wrong sorted by kind so that
 // each program can say it in its own words: both programs' messages are
 // older than the library, and scripts and players rely on them.
 #pragma once

@@ -1,4 +1,5 @@
-// The shared test fixture: the machine's part, which needs no layer above it.
+// The shared test fixture: what the machine alone gives, needing no layer
+// above it.
 #include "support/scene.hpp"
 
 #include <random>

@@ -1,5 +1,5 @@
-// The shared test fixture: the board's part, in a library of its own so that
-// the machine's tests link no layer above the machine.
+// The shared test fixture: laying out and reading a board, in a library of
+// its own so that the machine's tests link no layer above the machine.
 #include "board/board_rows.hpp"
 #include "board/cells.hpp"
 #include "support/scene.hpp"

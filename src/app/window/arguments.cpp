@@ -80,9 +80,9 @@ std::optional<std::string> MakeGameFolder(const std::filesystem::path& folder)
     // From the top down, so that each missing folder gets the owner-only
     // mode rather than what the umask would leave of 0777.
     std::filesystem::path made;
-    for (const std::filesystem::path& part : folder.lexically_normal()) {
-        made /= part;
-        if (part.empty() || std::filesystem::is_directory(made, error))
+    for (const std::filesystem::path& step : folder.lexically_normal()) {
+        made /= step;
+        if (step.empty() || std::filesystem::is_directory(made, error))
             continue;
         if (::mkdir(made.c_str(), S_IRWXU) != 0 && errno != EEXIST)
             return "cannot make the folder " + made.string() + ": " + std::strerror(errno);
