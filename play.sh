@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds the game and starts it in a window.
-# Arguments go to the game: --fullscreen, --no-mouse, --help, --version.
+# Arguments go to the game: --fullscreen, --no-mouse, --dir DIR, --help,
+# --version. The game's files go to its own folder (see README), never here.
 # Quiet once built: the build's lines go to build/release/build.log and are
 # shown only when it fails.
 set -euo pipefail

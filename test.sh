@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Sets up what is missing, then builds and runs every test twice: once with
 # g++ and warnings as errors, once with clang under AddressSanitizer and
-# UndefinedBehaviorSanitizer. ZORVANO_FUZZ_SECONDS > 0 adds a fuzz campaign.
+# UndefinedBehaviorSanitizer. ZORVANO_FUZZ_SECONDS > 0 adds a fuzz campaign of
+# that many seconds in all, shared among the fuzz targets.
 set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/setup.sh test
 
-jobs=$(nproc)
+# ZORVANO_JOBS caps the parallel builds and tests on a shared machine.
+jobs=${ZORVANO_JOBS:-$(nproc)}
 fuzz_seconds=${ZORVANO_FUZZ_SECONDS:-0}
 
 echo "== layering and format"
@@ -27,10 +29,21 @@ UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
   ctest --test-dir build/asan --output-on-failure -j"$jobs"
 
 if [ "$fuzz_seconds" -gt 0 ]; then
-  echo "== fuzzing the field reader for ${fuzz_seconds} s"
+  # The campaign's time shared among the targets, each from its own corpus
+  # (copied, so that what the fuzzer adds stays out of the tree).
+  targets=(fuzz/fuzz_*.cpp)
+  share=$((fuzz_seconds / ${#targets[@]}))
+  [ "$share" -gt 0 ] || share=1
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
-  cp fuzz/corpus/field_reader/* "$work"/
-  build/asan/fuzz/fuzz_field_reader -max_total_time="$fuzz_seconds" -timeout=5 "$work"
+  for source in "${targets[@]}"; do
+    name=$(basename "$source" .cpp)
+    corpus=${name#fuzz_}
+    echo "== fuzzing ${corpus//_/ } for ${share} s"
+    mkdir -p "$work/$corpus"
+    cp fuzz/corpus/"$corpus"/* "$work/$corpus"/
+    # A crashing input is kept beside the target, in the build folder.
+    build/asan/fuzz/"$name" -max_total_time="$share" -timeout=10 -artifact_prefix=build/asan/fuzz/ "$work/$corpus"
+  done
 fi
 echo "== all tests passed"

@@ -29,7 +29,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+# A screen the window opens on at 1280 x 960, the size it is measured at.
+Xvfb -displayfd 3 -screen 0 1280x960x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb_pid=$!
 for _ in $(seq 100); do
     [ -s "$work/display" ] && break
@@ -47,7 +48,7 @@ measure() {
     local label=$1
     shift
     mkdir -p "$work/game"
-    (cd "$work/game" && exec env "$@" "$zorvano" >/dev/null 2>&1) &
+    (cd "$work/game" && exec env "$@" "$zorvano" --dir "$work/game" >/dev/null 2>&1) &
     game_pid=$!
     timeout 20 xdotool search --sync --name '^Zorvano$' >/dev/null 2>&1 || { echo "no window appeared"; exit 1; }
     sleep 14 # the title, then the board and the coin toss's prompt

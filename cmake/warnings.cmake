@@ -1,6 +1,6 @@
 # Compiler flags shared by every target of the project.
 add_library(zorvano_flags INTERFACE)
-target_compile_options(zorvano_flags INTERFACE -Wall -Wextra -Wpedantic)
+target_compile_options(zorvano_flags INTERFACE -Wall -Wextra -Wpedantic -Wshadow)
 if(ZORVANO_WERROR)
   target_compile_options(zorvano_flags INTERFACE -Werror)
 endif()

@@ -11,16 +11,28 @@
 namespace {
 
 // One folder for the whole campaign, made beside the system's other
-// temporary folders and named after this process.
+// temporary folders, named after this process and removed at its end.
+class CampaignFolder {
+public:
+    CampaignFolder()
+        : path(std::filesystem::temp_directory_path() / ("zorvano-fuzz-records-" + std::to_string(::getpid())))
+    {
+        std::filesystem::create_directories(path);
+    }
+    ~CampaignFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    CampaignFolder(const CampaignFolder&) = delete;
+    CampaignFolder& operator=(const CampaignFolder&) = delete;
+    std::filesystem::path path;
+};
+
 const std::filesystem::path& Folder()
 {
-    static const std::filesystem::path folder = [] {
-        std::filesystem::path path
-            = std::filesystem::temp_directory_path() / ("zorvano-fuzz-records-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-        return path;
-    }();
-    return folder;
+    static const CampaignFolder folder;
+    return folder.path;
 }
 
 } // namespace

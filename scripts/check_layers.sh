@@ -1,36 +1,97 @@
 #!/usr/bin/env bash
 # Fails when a file includes what its layer may not see: SDL outside the SDL
-# host and the entry points, a host in the game's layers, or a layer above.
+# host and the entry points, a host in the game's layers, a concrete host in
+# the machine, or a layer above. Every file under src/ counts, in subfolders
+# too, and an include is judged by the file it names however it is spelled
+# ("flow/steps.hpp", "../flow/steps.hpp", <flow/steps.hpp>).
+#
+# Usage: check_layers.sh [ROOT]   (default: the project this script is in)
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "${1:-$(dirname "$0")/..}" || exit 2
 status=0
 
-fail() { echo "layering: $1"; status=1; }
+fail() {
+  echo "layering: $1"
+  status=1
+}
+
+# From the bottom up: a layer may include its own and those below it.
+declare -A rank=([machine]=0 [board]=1 [records]=2 [opponent]=3 [controls]=4 [flow]=5 [app]=6)
+
+# The path with "." and ".." taken out, by string alone.
+normalize() {
+  local piece pieces=() IFS=/
+  for piece in $1; do
+    case "$piece" in
+    '' | .) ;;
+    ..) [ ${#pieces[@]} -gt 0 ] && unset 'pieces[${#pieces[@]}-1]' ;;
+    *) pieces+=("$piece") ;;
+    esac
+  done
+  echo "${pieces[*]}"
+}
+
+# The layer a path under src/ belongs to; nothing outside the layers.
+layer_of() {
+  local rest=${1#src/}
+  [ "$rest" != "$1" ] || return 0
+  local layer=${rest%%/*}
+  [ -n "${rank[$layer]+set}" ] && echo "$layer"
+}
+
+# The file an include names, as the compiler finds it: a quoted name beside
+# the including file first, then from src/, as the build's include path.
+resolve() {
+  local file=$1 quote=$2 name=$3
+  local beside root
+  beside=$(normalize "$(dirname "$file")/$name")
+  root=$(normalize "src/$name")
+  if [ "$quote" = '"' ]; then
+    case "$name" in
+    ./* | ../*)
+      echo "$beside"
+      return
+      ;;
+    esac
+    if [ -e "$beside" ] || { [ ! -e "$root" ] && [ -d "$(dirname "$beside")" ] && [ "$(dirname "$name")" != . ]; }; then
+      echo "$beside"
+      return
+    fi
+  fi
+  echo "$root"
+}
+
+include_pattern='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]'
+# The include's quote or bracket, and the name inside.
+name_pattern='#[[:space:]]*include[[:space:]]*([<"])([^>"]+)[>"]'
 
 while IFS= read -r hit; do
   fail "SDL included outside the SDL host and the app: $hit"
-done < <(grep -rnE '#include\s*[<"]SDL' src tests bench fuzz tools 2>/dev/null \
+done < <(grep -rnE "${include_pattern}SDL" src tests bench fuzz tools 2>/dev/null \
   | grep -vE '^src/machine/host/sdl[^/]*:|^src/app/')
 
-# Each game layer and the layers it must not include.
-declare -A forbidden=(
-  [machine]="board opponent controls flow records app"
-  [board]="opponent controls flow records app machine/host"
-  [records]="opponent controls flow app machine/host"
-  [opponent]="controls flow app machine/host"
-  [controls]="flow app machine/host"
-  [flow]="app machine/host"
-)
-for layer in "${!forbidden[@]}"; do
-  [ -d "src/$layer" ] || continue
-  for other in ${forbidden[$layer]}; do
-    files=$(find "src/$layer" -maxdepth 1 -type f \( -name '*.cpp' -o -name '*.hpp' \))
-    [ -n "$files" ] || continue
-    while IFS= read -r hit; do
-      fail "src/$layer may not include $other: $hit"
-    done < <(grep -nE "#include\s*\"$other/" $files 2>/dev/null)
-  done
-done
+while IFS= read -r hit; do
+  file=${hit%%:*}
+  rest=${hit#*:}
+  text=${rest#*:}
+  [[ "$text" =~ $name_pattern ]] || continue
+  quote=${BASH_REMATCH[1]}
+  name=${BASH_REMATCH[2]}
+  from=$(layer_of "$file")
+  [ -n "$from" ] || continue
+  target=$(resolve "$file" "$quote" "$name")
+  to=$(layer_of "$target")
+  [ -n "$to" ] || continue
+  where="$file:${rest%%:*}: $text"
+  if [ "${rank[$to]}" -gt "${rank[$from]}" ]; then
+    fail "src/$from may not include $to: $where"
+  elif [ "$from" != machine ] && [ "$from" != app ] && [[ "$target" == src/machine/host/* ]]; then
+    fail "src/$from may not include machine/host: $where"
+  elif [ "$from" = machine ] && [[ "$file" != src/machine/host/* ]] \
+    && [[ "$target" =~ ^src/machine/host/(sdl|headless|web)[^/]*$ ]]; then
+    fail "the machine may not name a concrete host: $where"
+  fi
+done < <(grep -rnE "$include_pattern" src --include='*.cpp' --include='*.hpp' --include='*.h' 2>/dev/null)
 
 [ $status -eq 0 ] && echo "layering: ok"
 exit $status

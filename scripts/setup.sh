@@ -18,6 +18,9 @@ build_packages=(
   libpng-dev
   zlib1g-dev
   console-setup-linux
+  nlohmann-json3-dev
+  libcli11-dev
+  libx11-dev
 )
 
 # == Testing: the second compiler with its sanitizers, the formatter,

@@ -30,10 +30,10 @@ struct RgbImage {
     int height = 0;
     std::vector<std::uint8_t> bytes;
 
-    RgbImage(int width, int height)
-        : width(width)
-        , height(height)
-        , bytes(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3)
+    RgbImage(int columns, int rows)
+        : width(columns)
+        , height(rows)
+        , bytes(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows) * 3)
     {
     }
     [[nodiscard]] std::size_t At(int x, int y) const

@@ -3,60 +3,22 @@
 // Builds the window host, the machine and the game, and runs the game's
 // steps until the program ends. Closing the window, Ctrl+C or SIGTERM end it
 // too, with exit code 0, as the game's own end does.
+#include "app/window/arguments.hpp"
 #include "board/game.hpp"
 #include "flow/run_program.hpp"
 #include "machine/host/sdl_host.hpp"
 #include "machine/machine.hpp"
 
+#include <cstdlib>
 #include <iostream>
-#include <optional>
-#include <string_view>
+#include <string>
+#include <vector>
 
 #ifndef ZORVANO_VERSION
 #error "ZORVANO_VERSION is set by the build (src/app/CMakeLists.txt)"
 #endif
 
 namespace {
-
-constexpr std::string_view Usage = "Usage: zorvano [--fullscreen] [--no-mouse] [--help] [--version]\n"
-                                   "\n"
-                                   "The strategy board game of 1990: red (you) against white (the computer).\n"
-                                   "\n"
-                                   "  --fullscreen  start in fullscreen (Alt+Enter or F11 switch at any time)\n"
-                                   "  --no-mouse    play with the keyboard only, as a file NOMOUSE in the\n"
-                                   "                current folder does\n"
-                                   "  --help        show this text\n"
-                                   "  --version     show the version\n"
-                                   "\n"
-                                   "The game keeps its saved game and its score table in the current folder.\n";
-
-struct Arguments {
-    zorvano::SdlHost::Options host {};
-    bool help = false;
-    bool version = false;
-};
-
-// The command line, or nothing (after saying why) when it cannot be read.
-std::optional<Arguments> ReadArguments(int argc, char** argv)
-{
-    Arguments arguments;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument == "--fullscreen")
-            arguments.host.fullscreen = true;
-        else if (argument == "--no-mouse")
-            arguments.host.mouse = false;
-        else if (argument == "--help" || argument == "-h")
-            arguments.help = true;
-        else if (argument == "--version")
-            arguments.version = true;
-        else {
-            std::cerr << "zorvano: unknown argument '" << argument << "'\n" << Usage;
-            return std::nullopt;
-        }
-    }
-    return arguments;
-}
 
 int Play(const zorvano::SdlHost::Options& options)
 {
@@ -74,19 +36,47 @@ int Play(const zorvano::SdlHost::Options& options)
 
 int main(int argc, char** argv)
 {
-    const std::optional<Arguments> arguments = ReadArguments(argc, argv);
-    if (!arguments)
+    const zorvano::ParsedWindowArguments parsed
+        = zorvano::ReadWindowArguments(std::vector<std::string>(argv + 1, argv + argc));
+    if (parsed.error) {
+        std::cerr << "zorvano: " << *parsed.error << "\n" << zorvano::WindowUsageText();
         return 2;
-    if (arguments->help) {
-        std::cout << Usage;
+    }
+    const zorvano::WindowArguments& arguments = parsed.arguments;
+    if (arguments.help) {
+        std::cout << zorvano::WindowUsageText();
         return 0;
     }
-    if (arguments->version) {
+    if (arguments.version) {
         std::cout << "zorvano " << ZORVANO_VERSION << '\n';
         return 0;
     }
+
+    zorvano::SdlHost::Options options { .fullscreen = arguments.fullscreen, .mouse = arguments.mouse };
+    if (arguments.folder) {
+        // A folder named on the command line is the player's to make, as
+        // for zorvano-headless: a mistyped one is not made behind their back.
+        std::error_code error;
+        if (!std::filesystem::is_directory(*arguments.folder, error)) {
+            std::cerr << "zorvano: --dir " << arguments.folder->string() << " is not a folder\n";
+            return 2;
+        }
+        options.folder = *arguments.folder;
+    } else {
+        const std::optional<std::filesystem::path> folder
+            = zorvano::DefaultGameFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+        if (!folder) {
+            std::cerr << "zorvano: no folder for the game's files: HOME is not set (--dir DIR names one)\n";
+            return 1;
+        }
+        if (const std::optional<std::string> problem = zorvano::MakeGameFolder(*folder)) {
+            std::cerr << "zorvano: the game's folder: " << *problem << "\n";
+            return 1;
+        }
+        options.folder = *folder;
+    }
     try {
-        return Play(arguments->host);
+        return Play(options);
     } catch (const zorvano::HostStartError& error) {
         std::cerr << "zorvano: " << error.what() << '\n';
         return 1;

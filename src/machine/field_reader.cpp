@@ -13,9 +13,9 @@ namespace {
 
 } // namespace
 
-FieldReader::FieldReader(std::string_view bytes, std::size_t position)
-    : bytes(bytes.substr(0, bytes.find(EndOfFileCharacter)))
-    , position(std::min(position, this->bytes.size()))
+FieldReader::FieldReader(std::string_view text, std::size_t start)
+    : bytes(text.substr(0, text.find(EndOfFileCharacter)))
+    , position(std::min(start, bytes.size()))
 {
 }
 

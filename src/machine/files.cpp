@@ -78,25 +78,25 @@ bool Machine::NameTaken(std::string_view name) const
         names.begin(), names.end(), [&](const std::string& candidate) { return SameIgnoringCase(candidate, name); });
 }
 
-bool Machine::OpenFile(int number, std::string_view name, FileMode mode, std::size_t maxBytes)
+bool Machine::OpenFile(int number, std::string_view name, FileMode fileMode, std::size_t maxBytes)
 {
     if (!IsFileNumber(number) || files[number].open)
         return false;
     std::optional<std::string> found = NameOf(name);
     if (!found)
         return false;
-    if (mode != FileMode::Input && !host.ProbeFile(*found).replaceable)
+    if (fileMode != FileMode::Input && !host.ProbeFile(*found).replaceable)
         return false;
     OpenTextFile file;
-    if (mode != FileMode::Output) {
+    if (fileMode != FileMode::Output) {
         FileRead read = host.ReadWholeFile(*found, std::min(maxBytes, MaxFileBytes));
-        const bool newForAppending = mode == FileMode::Append && read.failure == ReadFailure::Missing;
+        const bool newForAppending = fileMode == FileMode::Append && read.failure == ReadFailure::Missing;
         if (read.failure && !newForAppending)
             return false;
         file.contents = std::move(read.contents);
     }
     file.open = true;
-    file.mode = mode;
+    file.mode = fileMode;
     file.name = std::move(*found);
     files[number] = std::move(file);
     return true;

@@ -14,8 +14,8 @@ namespace {
     // row below, so the stack never holds more than two seeds a pixel.
     class ScanlineFill {
     public:
-        ScanlineFill(PixelArray& pixels, int paintColour, int borderColour)
-            : pixels(pixels)
+        ScanlineFill(PixelArray& screen, int paintColour, int borderColour)
+            : pixels(screen)
             , paint(static_cast<std::uint8_t>(paintColour & 15))
             , border(static_cast<std::uint8_t>(borderColour & 15))
         {

@@ -7,8 +7,8 @@
 
 namespace zorvano {
 
-Machine::Machine(Host& host)
-    : host(host)
+Machine::Machine(Host& h)
+    : host(h)
 {
 }
 

@@ -35,8 +35,8 @@ namespace {
 
     class MusicReader {
     public:
-        explicit MusicReader(std::span<const std::string_view> references)
-            : references(references)
+        explicit MusicReader(std::span<const std::string_view> texts)
+            : references(texts)
         {
         }
 

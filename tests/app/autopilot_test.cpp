@@ -2,16 +2,18 @@
 // cursor gets to a cell, and whole games played to their end in keyboard and
 // mouse mode, each checked against the board the game ended on.
 #include "app/runner_support.hpp"
+#include "board/capture_rule.hpp"
 #include "support/scene.hpp"
 
 #include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace zorvano {
 namespace {
 
-    using test::JsonValue;
+    using test::Json;
     using test::RunRunner;
 
     struct CaptureCase {
@@ -67,6 +69,48 @@ namespace {
             board[13][column] = 'W';
         const std::vector<Cell> cells = CapturingCells(board, 'R');
         EXPECT_NE(std::find(cells.begin(), cells.end(), Cell { 1, 14 }), cells.end());
+    }
+
+    TEST(AutopilotChoice, AgreesWithTheGamesCaptureRuleOnRandomBoards)
+    {
+        // The autopilot works the rule out for itself from the board's
+        // letters, as a player does; on every board the cells it finds must
+        // be the ones where the game's own rule captures, for either side.
+        test::Scene scene;
+        scene.BuildBoard();
+        std::mt19937 random { 1990 };
+        constexpr int Boards = 300;
+        int capturingCells = 0;
+        for (int board = 0; board < Boards; ++board) {
+            // Boards from nearly empty to nearly full, some with many blocked cells.
+            const std::array<int, 4> weights { 2 + board % 9, 1 + board % 4, 3, 3 };
+            std::discrete_distribution<int> letter(weights.begin(), weights.end());
+            BoardLetterRows rows;
+            for (std::string& row : rows) {
+                row.clear();
+                for (int column = 0; column < BoardColumns; ++column)
+                    row += "BLRW"[letter(random)];
+            }
+            scene.LayOut(rows);
+            const BoardLetterRows seen = scene.Letters();
+            ASSERT_EQ(seen, rows) << "board " << board << " was not laid out as written";
+            for (const auto& [letterOfMover, mover] :
+                { std::pair { 'R', Mover::Red }, std::pair { 'W', Mover::White } }) {
+                std::vector<Cell> byTheRule;
+                for (int column = 1; column <= BoardColumns; ++column) {
+                    for (int row = 1; row <= BoardRowCount; ++row) {
+                        if (seen[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)] == 'B'
+                            && CaptureTotal(scene.game, column, row, mover) > 0)
+                            byTheRule.push_back({ column, row });
+                    }
+                }
+                capturingCells += static_cast<int>(byTheRule.size());
+                ASSERT_EQ(CapturingCells(seen, letterOfMover), byTheRule)
+                    << "board " << board << ", " << letterOfMover << " to move:\n"
+                    << testing::PrintToString(seen);
+            }
+        }
+        EXPECT_GT(capturingCells, Boards) << "the boards hardly ever allow a capture";
     }
 
     struct PromptCase {
@@ -139,13 +183,13 @@ namespace {
         {
             ASSERT_EQ(run.exitCode, 0) << run.err;
             ASSERT_TRUE(run.report.has_value()) << run.out;
-            const JsonValue& report = *run.report;
-            EXPECT_EQ(report["end"].text, "program-ended");
-            EXPECT_EQ(report["screen"].text, "text");
-            EXPECT_EQ(report["state"]["mouseActive"].Int(), mouseActive);
-            ASSERT_EQ(report["games"].items.size(), games);
+            const Json& report = *run.report;
+            EXPECT_EQ(report.at("end").get<std::string>(), "program-ended");
+            EXPECT_EQ(report.at("screen").get<std::string>(), "text");
+            EXPECT_EQ(report.at("state").at("mouseActive").get<int>(), mouseActive);
+            ASSERT_EQ(report.at("games").size(), games);
             for (std::size_t i = 0; i < games; ++i)
-                EXPECT_TRUE(test::EndedProperly(report["games"][i])) << "game " << i + 1;
+                EXPECT_TRUE(test::EndedProperly(report.at("games")[i])) << "game " << i + 1;
         }
     };
 
@@ -153,9 +197,9 @@ namespace {
     {
         const test::RunOutput run = Play({ "--seed", "1" });
         ExpectEnded(run, 1, 0);
-        const JsonValue& state = (*run.report)["state"];
-        EXPECT_EQ(state["coinChoice"].text, "H");
-        EXPECT_EQ(state["takeBackAvailable"].Int(), 1) << "the autopilot placed pieces";
+        const Json& state = run.report->at("state");
+        EXPECT_EQ(state.at("coinChoice").get<std::string>(), "H");
+        EXPECT_EQ(state.at("takeBackAvailable").get<int>(), 1) << "the autopilot placed pieces";
     }
 
     TEST_F(AutopilotGame, PlaysAGameToTheEndWithTheMouse)
@@ -181,7 +225,8 @@ namespace {
         const test::RunOutput second = Play({ "--seed", "9", "--no-sounds" });
         const test::RunOutput other = Play({ "--seed", "10", "--no-sounds" });
         ASSERT_TRUE(first.report && second.report && other.report);
-        const auto board = [](const test::RunOutput& run) { return test::BoardOf((*run.report)["games"][0]["board"]); };
+        const auto board
+            = [](const test::RunOutput& run) { return test::BoardOf(run.report->at("games").at(0).at("board")); };
         EXPECT_EQ(board(first), board(second));
         EXPECT_NE(board(first), board(other));
     }
@@ -191,7 +236,7 @@ namespace {
         // The script calls tails; the autopilot plays from the first move on.
         const test::RunOutput run = Play({ "--seed", "5" }, "key t\n");
         ExpectEnded(run, 1, 0);
-        EXPECT_EQ((*run.report)["state"]["coinChoice"].text, "T");
+        EXPECT_EQ(run.report->at("state").at("coinChoice").get<std::string>(), "T");
     }
 
     TEST_F(AutopilotGame, StopsLoudlyAtAPromptItDoesNotKnow)
@@ -201,7 +246,7 @@ namespace {
         EXPECT_EQ(run.exitCode, 3);
         EXPECT_NE(run.err.find("START OVER (Y/N)?"), std::string::npos) << run.err;
         ASSERT_TRUE(run.report.has_value());
-        EXPECT_EQ((*run.report)["end"].text, "failed");
+        EXPECT_EQ(run.report->at("end").get<std::string>(), "failed");
     }
 
     // The human's wait laid out by hand: a board where only (3, 2) captures,

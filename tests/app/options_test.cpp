@@ -72,8 +72,16 @@ namespace {
             { "--date", "15.03.1990" },
             { "--mouse", "4" },
             { "--mouse", "-1" },
+            { "--mouse", "-0" },
+            { "--mouse=-0" },
+            { "--mouse", "+1" },
+            { "--clock", "-0:00:00" },
+            { "--clock", "12:-0:00" },
+            { "--date", "1990-03--0" },
             { "--mouse", "two" },
             { "--autopilot", "--seed", "-1" },
+            { "--autopilot", "--seed", "-0" },
+            { "--autopilot", "--games", "-0" },
             { "--autopilot", "--seed", "4294967296" },
             { "--autopilot", "--policy", "best" },
             { "--autopilot", "--games", "0" },
@@ -93,6 +101,45 @@ namespace {
                 joined += arg + " ";
             EXPECT_TRUE(ParseOptions(args).error.has_value()) << joined;
         }
+    }
+
+    TEST(RunnerOptions, SaysWhatIsWrongInTheWordsScriptsRelyOn)
+    {
+        struct Case {
+            std::vector<std::string> args;
+            std::string message;
+        };
+        const Case cases[] = {
+            { { "--colour", "red" }, "unknown option --colour" },
+            { { "--colour=red" }, "unknown option --colour=red" },
+            { { "-x" }, "unknown option -x" },
+            { { "-h" }, "unknown option -h" },
+            { { "--json=yes" }, "unknown option --json=yes" },
+            { { "--json=true" }, "unknown option --json=true" },
+            { { "one.txt", "two.txt" }, "only one script can be given" },
+            { { "-", "-" }, "only one script can be given" },
+            { { "--dir" }, "--dir needs a value" },
+            { { "--json", "--clock" }, "--clock needs a value" },
+            { { "--dir=" }, "bad value for --dir: \"\"" },
+            { { "--dir=", "games" }, "bad value for --dir: \"\"" },
+            { { "--mouse", "-0" }, "bad value for --mouse: \"-0\"" },
+            { { "--clock=12:00" }, "bad value for --clock: \"12:00\"" },
+            { { "--mouse", "1", "--mouse", "5" }, "bad value for --mouse: \"5\"" },
+            { { "--mouse", "5", "--mouse", "1" }, "bad value for --mouse: \"5\"" },
+            { { "--games", "3" }, "--seed, --policy and --games need --autopilot" },
+        };
+        for (const Case& test : cases) {
+            const ParsedOptions parsed = ParseOptions(test.args);
+            EXPECT_EQ(parsed.error.value_or("(accepted)"), test.message) << test.args.front();
+        }
+    }
+
+    TEST(RunnerOptions, TheLaterOfTwoValuesCounts)
+    {
+        const ParsedOptions parsed = ParseOptions({ "--mouse", "1", "--clock", "01:02:03", "--mouse=3" });
+        ASSERT_FALSE(parsed.error.has_value()) << *parsed.error;
+        EXPECT_EQ(parsed.options.mouseButtons, 3);
+        EXPECT_EQ(parsed.options.start.hour, 1);
     }
 
 } // namespace

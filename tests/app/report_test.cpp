@@ -2,15 +2,23 @@
 // values given, texts of any bytes come out as valid UTF-8, and the readable
 // form says the same.
 #include "app/headless/report.hpp"
-#include "app/json_reader.hpp"
+#include "app/runner_support.hpp"
 
 #include <gtest/gtest.h>
 
 namespace zorvano {
 namespace {
 
-    using test::JsonReader;
-    using test::JsonValue;
+    using test::Json;
+    using test::ReadJson;
+
+    std::vector<std::string> KeysOf(const Json& object)
+    {
+        std::vector<std::string> keys;
+        for (const auto& [key, value] : object.items())
+            keys.push_back(key);
+        return keys;
+    }
 
     Report SampleReport()
     {
@@ -55,52 +63,54 @@ namespace {
         const std::string json = ReportJson(SampleReport());
         ASSERT_EQ(json.back(), '\n');
         EXPECT_EQ(json.find('\n'), json.size() - 1) << "one line";
-        const std::optional<JsonValue> parsed = JsonReader::Read(json);
+        const std::optional<Json> parsed = ReadJson(json);
         ASSERT_TRUE(parsed.has_value()) << json;
-        const JsonValue& report = *parsed;
-        EXPECT_EQ(report.order,
+        const Json& report = *parsed;
+        EXPECT_EQ(KeysOf(report),
             (std::vector<std::string> {
                 "end", "exitCode", "ticks", "screen", "text", "board", "state", "sounds", "games" }));
-        EXPECT_EQ(report["end"].text, "script-ended");
-        EXPECT_EQ(report["exitCode"].Int(), 0);
-        EXPECT_EQ(report["ticks"].Int(), 1234);
-        EXPECT_EQ(report["screen"].text, "graphics");
-        ASSERT_EQ(report["text"].items.size(), 25u);
-        EXPECT_EQ(report["text"][1].text.substr(39, 28), " FLIP COIN?  <H>eads <T>ails");
-        ASSERT_EQ(report["board"].items.size(), 14u);
-        EXPECT_EQ(report["board"][3].text, "BBBBRBBBBBBBBBBBBBBBBBB");
+        EXPECT_EQ(report.at("end").get<std::string>(), "script-ended");
+        EXPECT_EQ(report.at("exitCode").get<int>(), 0);
+        EXPECT_EQ(report.at("ticks").get<int>(), 1234);
+        EXPECT_EQ(report.at("screen").get<std::string>(), "graphics");
+        ASSERT_EQ(report.at("text").size(), 25u);
+        EXPECT_EQ(report.at("text").at(1).get<std::string>().substr(39, 28), " FLIP COIN?  <H>eads <T>ails");
+        ASSERT_EQ(report.at("board").size(), 14u);
+        EXPECT_EQ(report.at("board").at(3).get<std::string>(), "BBBBRBBBBBBBBBBBBBBBBBB");
 
-        const JsonValue& state = report["state"];
-        for (const char* name : { "GridPattern", "humanScore", "computerScore", "anyBlankCell", "mouseActive",
-                 "takeBackAvailable", "cursorColumn", "cursorRow", "cursorShown", "cursorUnderColour", "humanCanMove",
-                 "computerPassed", "turnCounter", "resultMargin", "coinChoice", "coinSide", "openingGroupCounter",
-                 "soundOff", "BoardRows" })
-            EXPECT_TRUE(state.Has(name)) << name;
-        EXPECT_EQ(state["GridPattern"].Int(), 3);
-        EXPECT_TRUE(state["anyBlankCell"].boolean);
-        EXPECT_EQ(state["soundOff"].Int(), 1);
-        EXPECT_EQ(state["coinChoice"].text, "\"\\\u263A\u25CB\u2592");
-        ASSERT_EQ(state["BoardRows"].items.size(), 31u);
-        EXPECT_EQ(state["BoardRows"][1].text, "LRLWRRRRRLWWWW");
+        const Json& state = report.at("state");
+        // Every variable of the game's list once, in its order, then the
+        // machine's soundOff.
+        std::vector<std::string> variables;
+        const GameState sampleState = SampleReport().state;
+        ForEachGameVariable(sampleState, [&](std::string_view name, const auto&) { variables.emplace_back(name); });
+        variables.emplace_back("soundOff");
+        EXPECT_EQ(KeysOf(state), variables);
+        EXPECT_EQ(state.at("GridPattern").get<int>(), 3);
+        EXPECT_TRUE(state.at("anyBlankCell").get<bool>());
+        EXPECT_EQ(state.at("soundOff").get<int>(), 1);
+        EXPECT_EQ(state.at("coinChoice").get<std::string>(), "\"\\\u263A\u25CB\u2592");
+        ASSERT_EQ(state.at("BoardRows").size(), 31u);
+        EXPECT_EQ(state.at("BoardRows").at(1).get<std::string>(), "LRLWRRRRRLWWWW");
 
-        const JsonValue& sounds = report["sounds"];
-        ASSERT_EQ(sounds.items.size(), 2u);
-        EXPECT_EQ(sounds[0]["tick"].Int(), 100);
-        EXPECT_EQ(sounds[0]["hz"].Int(), 100);
-        EXPECT_DOUBLE_EQ(sounds[0]["ticks"].number, 0.2);
-        EXPECT_FALSE(sounds[0].Has("bell"));
-        EXPECT_EQ(sounds[1]["tick"].Int(), 101);
-        EXPECT_TRUE(sounds[1]["bell"].boolean);
-        EXPECT_FALSE(sounds[1].Has("hz"));
+        const Json& sounds = report.at("sounds");
+        ASSERT_EQ(sounds.size(), 2u);
+        EXPECT_EQ(sounds.at(0).at("tick").get<int>(), 100);
+        EXPECT_EQ(sounds.at(0).at("hz").get<int>(), 100);
+        EXPECT_DOUBLE_EQ(sounds.at(0).at("ticks").get<double>(), 0.2);
+        EXPECT_FALSE(sounds.at(0).contains("bell"));
+        EXPECT_EQ(sounds.at(1).at("tick").get<int>(), 101);
+        EXPECT_TRUE(sounds.at(1).at("bell").get<bool>());
+        EXPECT_FALSE(sounds.at(1).contains("hz"));
 
-        const JsonValue& game = report["games"][0];
-        EXPECT_EQ(game["tick"].Int(), 900);
-        EXPECT_EQ(game["humanScore"].Int(), 134);
-        EXPECT_EQ(game["computerScore"].Int(), 156);
-        EXPECT_EQ(game["result"].text, "I WON BY 22");
-        EXPECT_EQ(game["GridPattern"].Int(), 5);
-        EXPECT_EQ(game["board"].items.size(), 14u);
-        EXPECT_EQ(game["residentKb"].Int(), 4096);
+        const Json& game = report.at("games")[0];
+        EXPECT_EQ(game.at("tick").get<int>(), 900);
+        EXPECT_EQ(game.at("humanScore").get<int>(), 134);
+        EXPECT_EQ(game.at("computerScore").get<int>(), 156);
+        EXPECT_EQ(game.at("result").get<std::string>(), "I WON BY 22");
+        EXPECT_EQ(game.at("GridPattern").get<int>(), 5);
+        EXPECT_EQ(game.at("board").size(), 14u);
+        EXPECT_EQ(game.at("residentKb").get<int>(), 4096);
     }
 
     TEST(ReportJson, WritesNullForWhatIsNotKnownAndLeavesOutAnUnkeptSoundLog)
@@ -109,14 +119,26 @@ namespace {
         report.end = "failed";
         report.exitCode.reset();
         report.sounds.reset();
-        report.games[0].humanScore.reset();
-        report.games[0].residentKb.reset();
-        const std::optional<JsonValue> parsed = JsonReader::Read(ReportJson(report));
+        report.games.at(0).humanScore.reset();
+        report.games.at(0).residentKb.reset();
+        const std::optional<Json> parsed = ReadJson(ReportJson(report));
         ASSERT_TRUE(parsed.has_value());
-        EXPECT_EQ((*parsed)["exitCode"].kind, JsonValue::Kind::Null);
-        EXPECT_FALSE(parsed->Has("sounds"));
-        EXPECT_EQ((*parsed)["games"][0]["humanScore"].kind, JsonValue::Kind::Null);
-        EXPECT_EQ((*parsed)["games"][0]["residentKb"].kind, JsonValue::Kind::Null);
+        EXPECT_TRUE(parsed->at("exitCode").is_null());
+        EXPECT_FALSE(parsed->contains("sounds"));
+        EXPECT_TRUE(parsed->at("games").at(0).at("humanScore").is_null());
+        EXPECT_TRUE(parsed->at("games").at(0).at("residentKb").is_null());
+    }
+
+    TEST(ReportJson, WritesToneLengthsWithTenDigitsAndWholeOnesWithoutAPoint)
+    {
+        Report report = SampleReport();
+        const auto tone = [](double ticks) {
+            return SoundEvent { .kind = SoundEvent::Kind::Tone, .frequencyHz = 440, .durationTicks = ticks };
+        };
+        report.sounds = std::vector<SoundEvent> { tone(1.0 / 3.0), tone(2.0), tone(18.2065) };
+        const std::string json = ReportJson(report);
+        for (const char* expected : { "\"ticks\":0.3333333333}", "\"ticks\":2}", "\"ticks\":18.2065}" })
+            EXPECT_NE(json.find(expected), std::string::npos) << expected;
     }
 
     TEST(PcText, EveryCodeBecomesOneValidCharacter)
@@ -126,9 +148,10 @@ namespace {
             allCodes += static_cast<char>(code);
         Report report = SampleReport();
         report.state.coinChoice = allCodes;
-        const std::optional<JsonValue> parsed = JsonReader::Read(ReportJson(report));
+        const std::optional<Json> parsed = ReadJson(ReportJson(report));
         ASSERT_TRUE(parsed.has_value()) << "all 256 codes must give valid UTF-8 and escapes";
-        const std::vector<std::string> characters = test::Utf8Characters((*parsed)["state"]["coinChoice"].text);
+        const std::vector<std::string> characters
+            = test::Utf8Characters(parsed->at("state").at("coinChoice").get<std::string>());
         ASSERT_EQ(characters.size(), 256u);
         EXPECT_EQ(characters[0], " ");
         EXPECT_EQ(characters['A'], "A");

@@ -4,24 +4,62 @@
 
 #include "app/headless/autopilot.hpp"
 #include "app/headless/runner.hpp"
-#include "app/json_reader.hpp"
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace zorvano::test {
 
+// The report's members in the order the runner writes them.
+using Json = nlohmann::ordered_json;
+
+// The JSON object the whole of text holds; nothing for anything else, so a
+// line of the readable report is never taken for one.
+[[nodiscard]] inline std::optional<Json> ReadJson(std::string_view text)
+{
+    Json value = Json::parse(text, nullptr, false);
+    if (value.is_discarded() || !value.is_object())
+        return std::nullopt;
+    return value;
+}
+
+// The characters of a UTF-8 text, one string each, so a row of the report
+// can be looked at by column.
+[[nodiscard]] inline std::vector<std::string> Utf8Characters(std::string_view text)
+{
+    std::vector<std::string> characters;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : 4;
+        characters.emplace_back(text.substr(at, length));
+        at += length;
+    }
+    return characters;
+}
+
+// Columns first..first + count - 1 (counted from 1) of a UTF-8 row.
+[[nodiscard]] inline std::string Columns(std::string_view row, int first, int count)
+{
+    const std::vector<std::string> characters = Utf8Characters(row);
+    std::string out;
+    for (int column = first; column < first + count && column <= static_cast<int>(characters.size()); ++column)
+        out += characters[static_cast<std::size_t>(column - 1)];
+    return out;
+}
+
 struct RunOutput {
     int exitCode = -1;
     std::string out {};
     std::string err {};
     // The last report printed, when --json was given and it reads.
-    std::optional<JsonValue> report {};
+    std::optional<Json> report {};
     // Every report printed, in order.
-    std::vector<JsonValue> reports {};
+    std::vector<Json> reports {};
 };
 
 // Runs zorvano-headless with args and the script on standard input.
@@ -37,7 +75,7 @@ inline RunOutput RunRunner(std::vector<std::string> args, const std::string& scr
     run.err = err.str();
     std::istringstream lines(run.out);
     for (std::string line; std::getline(lines, line);) {
-        if (std::optional<JsonValue> report = JsonReader::Read(line))
+        if (std::optional<Json> report = ReadJson(line))
             run.reports.push_back(std::move(*report));
     }
     if (!run.reports.empty())
@@ -45,11 +83,11 @@ inline RunOutput RunRunner(std::vector<std::string> args, const std::string& scr
     return run;
 }
 
-inline BoardLetterRows BoardOf(const JsonValue& rows)
+inline BoardLetterRows BoardOf(const Json& rows)
 {
     BoardLetterRows board;
-    for (std::size_t row = 0; row < board.size() && row < rows.items.size(); ++row)
-        board[row] = rows[row].text;
+    for (std::size_t row = 0; row < board.size() && row < rows.size(); ++row)
+        board[row] = rows.at(row).get<std::string>();
     return board;
 }
 
@@ -64,13 +102,13 @@ inline int CountLetter(const BoardLetterRows& board, char letter)
 // A game entry of the report tells a game that ended as the rules end one:
 // its counts are the board's pieces, its result line follows from them, and
 // the board is full or neither side has a placement left.
-inline ::testing::AssertionResult EndedProperly(const JsonValue& game)
+inline ::testing::AssertionResult EndedProperly(const Json& game)
 {
-    if (game["humanScore"].kind != JsonValue::Kind::Number || game["computerScore"].kind != JsonValue::Kind::Number)
+    if (!game.at("humanScore").is_number() || !game.at("computerScore").is_number())
         return ::testing::AssertionFailure() << "the score line could not be read";
-    const int human = game["humanScore"].Int();
-    const int computer = game["computerScore"].Int();
-    const BoardLetterRows board = BoardOf(game["board"]);
+    const int human = game.at("humanScore").get<int>();
+    const int computer = game.at("computerScore").get<int>();
+    const BoardLetterRows board = BoardOf(game.at("board"));
     if (CountLetter(board, 'R') != human || CountLetter(board, 'W') != computer)
         return ::testing::AssertionFailure()
             << "counts " << human << " and " << computer << " but the board holds " << CountLetter(board, 'R')
@@ -78,14 +116,14 @@ inline ::testing::AssertionResult EndedProperly(const JsonValue& game)
     const std::string expected = human > computer ? "YOU WON BY " + std::to_string(human - computer)
         : human < computer                        ? "I WON BY " + std::to_string(computer - human)
                                                   : "IT'S A TIE!";
-    if (game["result"].text != expected)
+    if (game.at("result").get<std::string>() != expected)
         return ::testing::AssertionFailure()
-            << "result \"" << game["result"].text << "\", expected \"" << expected << "\"";
+            << "result \"" << game.at("result").get<std::string>() << "\", expected \"" << expected << "\"";
     const bool full = CountLetter(board, 'B') == 0;
     const bool stuck = CapturingCells(board, 'R').empty() && CapturingCells(board, 'W').empty();
     if (!full && !stuck)
         return ::testing::AssertionFailure() << "the game ended with moves left";
-    const int pattern = game["GridPattern"].Int();
+    const int pattern = game.at("GridPattern").get<int>();
     if (pattern < 1 || pattern > 5)
         return ::testing::AssertionFailure() << "GridPattern " << pattern;
     return ::testing::AssertionSuccess();

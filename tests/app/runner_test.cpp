@@ -5,16 +5,19 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <numeric>
+#include <random>
 #include <sstream>
 
 namespace zorvano {
 namespace {
 
     using test::Columns;
-    using test::JsonValue;
+    using test::Json;
     using test::RunRunner;
 
     class HeadlessRunner : public ::testing::Test {
@@ -33,25 +36,25 @@ namespace {
         const test::RunOutput run = RunRunner(Args());
         ASSERT_EQ(run.exitCode, 0) << run.err;
         ASSERT_TRUE(run.report.has_value()) << run.out;
-        const JsonValue& report = *run.report;
-        EXPECT_EQ(report["end"].text, "script-ended");
-        EXPECT_EQ(report["exitCode"].Int(), 0);
-        EXPECT_EQ(report["screen"].text, "graphics");
-        EXPECT_GT(report["ticks"].Int(), 150) << "the title takes about 9 seconds";
-        ASSERT_EQ(report["text"].items.size(), 25u);
-        for (const JsonValue& row : report["text"].items)
-            EXPECT_EQ(test::Utf8Characters(row.text).size(), 80u) << row.text;
-        EXPECT_EQ(Columns(report["text"][1].text, 40, 28), " FLIP COIN?  <H>eads <T>ails");
-        EXPECT_EQ(Columns(report["text"][0].text, 70, 9), "<O>PTIONS");
+        const Json& report = *run.report;
+        EXPECT_EQ(report.at("end").get<std::string>(), "script-ended");
+        EXPECT_EQ(report.at("exitCode").get<int>(), 0);
+        EXPECT_EQ(report.at("screen").get<std::string>(), "graphics");
+        EXPECT_GT(report.at("ticks").get<int>(), 150) << "the title takes about 9 seconds";
+        ASSERT_EQ(report.at("text").size(), 25u);
+        for (const Json& row : report.at("text"))
+            EXPECT_EQ(test::Utf8Characters(row.get<std::string>()).size(), 80u) << row.get<std::string>();
+        EXPECT_EQ(Columns(report.at("text").at(1).get<std::string>(), 40, 28), " FLIP COIN?  <H>eads <T>ails");
+        EXPECT_EQ(Columns(report.at("text").at(0).get<std::string>(), 70, 9), "<O>PTIONS");
         // The opening groups are on the board, the rest is blank or blocked.
-        const BoardLetterRows board = test::BoardOf(report["board"]);
+        const BoardLetterRows board = test::BoardOf(report.at("board"));
         EXPECT_GT(test::CountLetter(board, 'R'), 0);
         EXPECT_GT(test::CountLetter(board, 'W'), 0);
         EXPECT_GT(test::CountLetter(board, 'L'), 0);
-        const JsonValue& sounds = report["sounds"];
-        ASSERT_FALSE(sounds.items.empty());
-        EXPECT_EQ(sounds[0]["hz"].Int(), 100) << "the title's first click";
-        EXPECT_EQ(report["games"].items.size(), 0u);
+        const Json& sounds = report.at("sounds");
+        ASSERT_FALSE(sounds.empty());
+        EXPECT_EQ(sounds.at(0).at("hz").get<int>(), 100) << "the title's first click";
+        EXPECT_EQ(report.at("games").size(), 0u);
     }
 
     bool IsPngOf(const std::filesystem::path& file, std::uint32_t width, std::uint32_t height)
@@ -85,7 +88,7 @@ namespace {
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_NE(run.err.find("line 1: cannot write the screenshot"), std::string::npos) << run.err;
         ASSERT_TRUE(run.report.has_value());
-        EXPECT_EQ((*run.report)["end"].text, "failed");
+        EXPECT_EQ(run.report->at("end").get<std::string>(), "failed");
     }
 
     TEST_F(HeadlessRunner, AScreenshotOntoAReadOnlyFileStopsTheRunAndLeavesTheFile)
@@ -154,13 +157,13 @@ namespace {
         const test::RunOutput run = RunRunner(Args(), "key h\nkey q\nkey y\nkey h\n");
         ASSERT_EQ(run.exitCode, 0) << run.err;
         ASSERT_TRUE(run.report.has_value());
-        const JsonValue& report = *run.report;
-        EXPECT_EQ(report["end"].text, "program-ended");
-        EXPECT_EQ(report["exitCode"].Int(), 0);
-        EXPECT_EQ(report["screen"].text, "text");
-        for (const JsonValue& row : report["text"].items)
-            EXPECT_EQ(row.text, std::string(80, ' '));
-        EXPECT_EQ(report["state"]["coinChoice"].text, "H");
+        const Json& report = *run.report;
+        EXPECT_EQ(report.at("end").get<std::string>(), "program-ended");
+        EXPECT_EQ(report.at("exitCode").get<int>(), 0);
+        EXPECT_EQ(report.at("screen").get<std::string>(), "text");
+        for (const Json& row : report.at("text"))
+            EXPECT_EQ(row.get<std::string>(), std::string(80, ' '));
+        EXPECT_EQ(report.at("state").at("coinChoice").get<std::string>(), "H");
     }
 
     TEST_F(HeadlessRunner, AKeyAtATickIsTypedDuringTheTitle)
@@ -168,8 +171,8 @@ namespace {
         const test::RunOutput run = RunRunner(Args(), "at 30 key t\n");
         ASSERT_EQ(run.exitCode, 0) << run.err;
         ASSERT_TRUE(run.report.has_value());
-        EXPECT_EQ((*run.report)["state"]["coinChoice"].text, "T");
-        EXPECT_EQ((*run.report)["end"].text, "script-ended");
+        EXPECT_EQ(run.report->at("state").at("coinChoice").get<std::string>(), "T");
+        EXPECT_EQ(run.report->at("end").get<std::string>(), "script-ended");
     }
 
     TEST_F(HeadlessRunner, WaitLetsTimePassWithoutInput)
@@ -177,8 +180,8 @@ namespace {
         const test::RunOutput plain = RunRunner(Args());
         const test::RunOutput waited = RunRunner(Args(), "wait 100\n");
         ASSERT_TRUE(plain.report && waited.report);
-        EXPECT_EQ((*waited.report)["ticks"].Int(), (*plain.report)["ticks"].Int() + 100);
-        EXPECT_EQ(Columns((*waited.report)["text"][1].text, 40, 28), " FLIP COIN?  <H>eads <T>ails");
+        EXPECT_EQ(waited.report->at("ticks").get<int>(), plain.report->at("ticks").get<int>() + 100);
+        EXPECT_EQ(Columns(waited.report->at("text").at(1).get<std::string>(), 40, 28), " FLIP COIN?  <H>eads <T>ails");
     }
 
     TEST_F(HeadlessRunner, AReportLineReportsTheRunSoFar)
@@ -186,12 +189,12 @@ namespace {
         const test::RunOutput run = RunRunner(Args(), "report\nkey h\n");
         ASSERT_EQ(run.exitCode, 0) << run.err;
         ASSERT_EQ(run.reports.size(), 2u) << run.out;
-        const JsonValue& early = run.reports[0];
-        EXPECT_EQ(early["end"].text, "running");
-        EXPECT_EQ(early["exitCode"].kind, JsonValue::Kind::Null);
-        EXPECT_EQ(Columns(early["text"][1].text, 40, 28), " FLIP COIN?  <H>eads <T>ails");
-        EXPECT_EQ(run.reports[1]["end"].text, "script-ended");
-        EXPECT_GT(run.reports[1]["ticks"].Int(), early["ticks"].Int());
+        const Json& early = run.reports[0];
+        EXPECT_EQ(early.at("end").get<std::string>(), "running");
+        EXPECT_TRUE(early.at("exitCode").is_null());
+        EXPECT_EQ(Columns(early.at("text").at(1).get<std::string>(), 40, 28), " FLIP COIN?  <H>eads <T>ails");
+        EXPECT_EQ(run.reports.at(1).at("end").get<std::string>(), "script-ended");
+        EXPECT_GT(run.reports.at(1).at("ticks").get<int>(), early.at("ticks").get<int>());
     }
 
     TEST_F(HeadlessRunner, AClickBetweenCellsIsRefusedWithTheBell)
@@ -200,11 +203,11 @@ namespace {
         const test::RunOutput run = RunRunner(Args({ "--mouse", "2" }), "key h\nclick 55 100\n");
         ASSERT_EQ(run.exitCode, 0) << run.err;
         ASSERT_TRUE(run.report.has_value());
-        const JsonValue& report = *run.report;
-        EXPECT_NE(report["state"]["mouseActive"].Int(), 0);
-        const JsonValue& last = report["sounds"].items.back();
-        ASSERT_TRUE(last.Has("bell")) << "the last sound is the refusal's bell";
-        EXPECT_EQ(last["tick"].Int(), report["ticks"].Int());
+        const Json& report = *run.report;
+        EXPECT_NE(report.at("state").at("mouseActive").get<int>(), 0);
+        const Json& last = report.at("sounds").back();
+        ASSERT_TRUE(last.contains("bell")) << "the last sound is the refusal's bell";
+        EXPECT_EQ(last.at("tick").get<int>(), report.at("ticks").get<int>());
     }
 
     TEST_F(HeadlessRunner, ABadScriptLineStopsItBeforeTheGameStarts)
@@ -230,6 +233,68 @@ namespace {
         EXPECT_EQ(RunHeadless({ "--dir", folder.Path().string(), script }, in, out, err), 2);
         EXPECT_NE(err.str().find("cannot read the script " + script), std::string::npos) << err.str();
         EXPECT_TRUE(out.str().empty());
+    }
+
+    TEST_F(HeadlessRunner, AScriptThatCannotBeReadIsRefusedWithTwo)
+    {
+        // A sparse file: its size is on the disk, its bytes are not.
+        const std::filesystem::path huge = folder.Path() / "huge.txt";
+        std::ofstream(huge) << "key h\n";
+        std::filesystem::resize_file(huge, std::uintmax_t { 17 } << 20);
+        // A folder, a file whose reads fail, one without an end, one too large.
+        for (const std::string& script :
+            { folder.Path().string(), std::string("/proc/self/mem"), std::string("/dev/zero"), huge.string() }) {
+            std::istringstream in;
+            std::ostringstream out;
+            std::ostringstream err;
+            EXPECT_EQ(RunHeadless({ "--dir", folder.Path().string(), script }, in, out, err), 2) << script;
+            EXPECT_NE(err.str().find("cannot read the script " + script), std::string::npos) << err.str();
+            EXPECT_TRUE(out.str().empty()) << script;
+        }
+    }
+
+    TEST_F(HeadlessRunner, StandardInputLargerThanAScriptCanBeIsRefused)
+    {
+        const test::RunOutput run = RunRunner(Args(), std::string((std::size_t { 16 } << 20) + 1, '#'));
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.err.find("cannot read the script -"), std::string::npos) << run.err;
+    }
+
+    TEST_F(HeadlessRunner, TimedLinesRunInTheOrderOfTheirTicksAndEqualTicksAsWritten)
+    {
+        // The toss takes the first H or T in the keyboard buffer.
+        const std::pair<const char*, const char*> cases[] = {
+            { "at 40 key h\nat 30 key t\n", "T" },
+            { "at 30 key t\nat 40 key h\n", "T" },
+            { "at 30 key h\nat 30 key t\n", "H" },
+            { "at 30 key t\nat 30 key h\n", "T" },
+            { "at 50 key x\nat 30 key t\nat 10 key y\nat 30 key h\n", "T" },
+        };
+        for (const auto& [script, choice] : cases) {
+            const test::RunOutput run = RunRunner(Args(), script);
+            ASSERT_TRUE(run.report.has_value()) << script << run.err;
+            EXPECT_EQ(run.report->at("state").at("coinChoice").get<std::string>(), choice) << script;
+        }
+    }
+
+    TEST_F(HeadlessRunner, ManyTimedLinesInRandomOrderAreSortedOnce)
+    {
+        // 100,000 lines in random order took seconds when each was put in
+        // place one by one; sorted once they take a fraction of one.
+        std::vector<int> ticks(100000);
+        std::iota(ticks.begin(), ticks.end(), 100000);
+        std::shuffle(ticks.begin(), ticks.end(), std::mt19937 { 1 });
+        std::string script;
+        for (const int tick : ticks)
+            script += "at " + std::to_string(tick) + " key x\n";
+        const auto start = std::chrono::steady_clock::now();
+        const test::RunOutput run = RunRunner(Args({ "--no-sounds" }), script);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        ASSERT_TRUE(run.report.has_value());
+        EXPECT_GE(run.report->at("ticks").get<int>(), 199999);
+        // Generous for a sanitizer build; the unsorted way is far beyond it.
+        EXPECT_LT(seconds, 3.0);
     }
 
     TEST_F(HeadlessRunner, TheReadableReportIsTheDefault)

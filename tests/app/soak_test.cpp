@@ -22,7 +22,7 @@
 namespace zorvano {
 namespace {
 
-    using test::JsonValue;
+    using test::Json;
 
     constexpr int SoakGames = 300;
     // Memory is compared after this game and after the last one.
@@ -41,23 +41,23 @@ namespace {
         const test::RunOutput run = test::RunRunner(args);
         ASSERT_EQ(run.exitCode, 0) << run.err;
         ASSERT_TRUE(run.report.has_value());
-        const JsonValue& report = *run.report;
-        EXPECT_EQ(report["end"].text, "program-ended");
-        const std::vector<JsonValue>& games = report["games"].items;
+        const Json& report = *run.report;
+        EXPECT_EQ(report.at("end").get<std::string>(), "program-ended");
+        const Json& games = report.at("games");
         ASSERT_EQ(games.size(), static_cast<std::size_t>(SoakGames));
         int patterns = 0;
         for (std::size_t i = 0; i < games.size(); ++i) {
             EXPECT_TRUE(test::EndedProperly(games[i])) << "game " << i + 1;
-            patterns |= 1 << games[i]["GridPattern"].Int();
+            patterns |= 1 << games.at(i).at("GridPattern").get<int>();
         }
         EXPECT_EQ(patterns, 0b111110) << "every grid pattern 1..5 came up";
 
-        const JsonValue& settled = games[SettledAfterGame - 1]["residentKb"];
-        ASSERT_EQ(settled.kind, JsonValue::Kind::Number);
-        ASSERT_EQ(games.back()["residentKb"].kind, JsonValue::Kind::Number);
-        const long growthKb = static_cast<long>(games.back()["residentKb"].number - settled.number);
-        std::cout << "resident memory after game " << SettledAfterGame << ": " << settled.Int() << " kB, after game "
-                  << SoakGames << ": " << games.back()["residentKb"].Int() << " kB\n";
+        const Json& settled = games.at(SettledAfterGame - 1).at("residentKb");
+        ASSERT_TRUE(settled.is_number());
+        ASSERT_TRUE(games.back().at("residentKb").is_number());
+        const long growthKb = static_cast<long>(games.back().at("residentKb").get<double>() - settled.get<double>());
+        std::cout << "resident memory after game " << SettledAfterGame << ": " << settled.get<int>()
+                  << " kB, after game " << SoakGames << ": " << games.back().at("residentKb").get<int>() << " kB\n";
         if (MemoryIsMeaningful) {
             EXPECT_LE(growthKb, AllowedGrowthKb) << "memory grew after the first hundred games";
         }

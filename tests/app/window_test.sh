@@ -9,8 +9,12 @@
 #   keyboard  the opening of a game with a NOMOUSE file: H at the coin toss,
 #             a legal placement with the arrow keys and space; Q, Y end with 0
 #   mouse     the same with a click on a legal cell
-#   ends      closing the window and SIGINT end with 0; --help, --version,
-#             a bad argument and a missing display answer on the terminal
+#   ends      closing the window, destroying it from another program and
+#             SIGINT end with 0; --help, --version, a bad argument and a
+#             missing display answer on the terminal, and the game's folder
+#             is made where the XDG base directories put it
+#   sizes     the window opens at the largest 4:3 size the screen holds,
+#             centred, and never below 640 x 480
 # WINDOW_TEST_KEEP=DIR keeps the captures (XWD files) there.
 # Exits 77 (skipped) when a tool it needs is not installed.
 set -u
@@ -66,8 +70,11 @@ fail() {
 
 check() { python3 "$here/window_check.py" "$@"; }
 
+# start_display [WIDTHxHEIGHT]: a screen the window opens on at 1280 x 960
+# unless told otherwise.
 start_display() {
-    Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    rm -f "$work/display"
+    Xvfb -displayfd 3 -screen 0 "${1:-1280x960}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     for _ in $(seq 100); do
         [ -s "$work/display" ] && break
@@ -78,7 +85,14 @@ start_display() {
 export DISPLAY
 }
 
-# start_game [ENV=VALUE...] -- [ARGUMENT...]: runs zorvano in $work/game.
+stop_display() {
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=
+}
+
+# start_game [ENV=VALUE...] -- [ARGUMENT...]: runs zorvano in $work/game,
+# which is its folder too unless the arguments say otherwise.
 start_game() {
     local environment=()
     while [ "$#" -gt 0 ] && [ "$1" != "--" ]; do
@@ -86,6 +100,7 @@ start_game() {
         shift
     done
     [ "$#" -gt 0 ] && shift
+    [ "$#" -gt 0 ] || set -- --dir "$work/game"
     (cd "$work/game" && exec env "${environment[@]}" "$zorvano" "$@" >"$work/stdout" 2>"$work/stderr") &
     game_pid=$!
     window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Zorvano$' 2>/dev/null | head -n 1)
@@ -211,6 +226,20 @@ ends() {
 
     start_game SDL_AUDIODRIVER=dummy --
     sleep 1
+    xdotool windowclose "$window" || fail "xdotool could not destroy the window"
+    await_exit 10
+    [ "$code" = 0 ] || fail "destroying the window ended the game with exit code $code"
+    echo "destroying the window from another program ended the game with exit code 0"
+
+    # The game's folder by default: made under XDG_DATA_HOME, for its owner.
+    start_game SDL_AUDIODRIVER=dummy "XDG_DATA_HOME=$work/data" -- --fullscreen
+    [ "$(stat -c %a "$work/data/zorvano" 2>/dev/null)" = 700 ] || fail "no folder $work/data/zorvano of mode 700"
+    kill -INT "$game_pid"
+    await_exit 10
+    [ "$code" = 0 ] || fail "SIGINT in fullscreen ended the game with exit code $code"
+
+    start_game SDL_AUDIODRIVER=dummy --
+    sleep 1
     kill -INT "$game_pid"
     await_exit 10
     [ "$code" = 0 ] || fail "SIGINT ended the game with exit code $code"
@@ -224,19 +253,47 @@ ends() {
     "$zorvano" --colour >/dev/null 2>"$work/bad"
     code=$?
     { [ "$code" = 2 ] && grep -q "unknown argument" "$work/bad"; } || fail "a bad argument gave $code: $(cat "$work/bad")"
-    env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$zorvano" >/dev/null 2>"$work/nodisplay"
+    env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$zorvano" --dir "$work/game" >/dev/null 2>"$work/nodisplay"
+    code=$?
+    { [ "$code" = 1 ] && grep -q "cannot open a window" "$work/nodisplay"; } \
+        || fail "without a display, with x11 asked for: exit code $code, $(cat "$work/nodisplay")"
+    # Left to itself SDL would fall back to a driver that shows nothing.
+    env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy timeout 20 "$zorvano" --dir "$work/game" \
+        >/dev/null 2>"$work/nodisplay"
     code=$?
     { [ "$code" = 1 ] && grep -q "cannot open a window" "$work/nodisplay"; } \
         || fail "without a display: exit code $code, $(cat "$work/nodisplay")"
     echo "--version, --help, a bad argument and a missing display answer on the terminal"
 }
 
-start_display
+# Screens of a few sizes: the window's place on each, as X11 reports it.
+sizes() {
+    stop_display
+    mkdir -p "$work/game"
+    local screen expected place
+    for screen in 1366x768:171,0,1024x768 800x600:0,0,800x600 1920x1080:240,0,1440x1080 512x384:0,0,640x480; do
+        expected=${screen#*:}
+        screen=${screen%%:*}
+        start_display "$screen"
+        start_game SDL_AUDIODRIVER=dummy --
+        sleep 0.5
+        eval "$(xdotool getwindowgeometry --shell "$window")"
+        place="$X,$Y,${WIDTH}x$HEIGHT"
+        [ "$place" = "$expected" ] || fail "on a $screen screen the window is at $place, not $expected"
+        echo "on a $screen screen the window opens at $place"
+        kill -TERM "$game_pid"
+        await_exit 10
+        stop_display
+    done
+}
+
+[ "$scene" = sizes ] || start_display
 case "$scene" in
 board) board_and_sound ;;
 keyboard) play_opening keyboard ;;
 mouse) play_opening mouse ;;
 ends) ends ;;
+sizes) sizes ;;
 *) fail "unknown scene $scene" ;;
 esac
 keep_captures

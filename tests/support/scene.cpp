@@ -1,8 +1,6 @@
-// The shared test fixture.
+// The shared test fixture: what the machine alone gives, needing no layer
+// above it.
 #include "support/scene.hpp"
-
-#include "board/board_rows.hpp"
-#include "board/cells.hpp"
 
 #include <random>
 
@@ -26,32 +24,6 @@ Scene::Scene(HeadlessHost::Options options)
     , machine(host)
     , game(machine)
 {
-}
-
-void Scene::BuildBoard()
-{
-    machine.SetGraphicsScreen();
-    machine.SetColours(13, 1);
-    machine.ClearScreen();
-    BuildBlankAndBlockedImages(game);
-    BuildBoardAndPieceImages(game);
-}
-
-void Scene::LayOut(const std::array<std::string, 14>& rows)
-{
-    std::array<std::string, 14> known = rows;
-    for (auto& row : known) {
-        for (char& letter : row) {
-            if (letter != 'W' && letter != 'R' && letter != 'L')
-                letter = 'B';
-        }
-    }
-    DrawBoardLetters(game, known);
-}
-
-std::array<std::string, 14> Scene::Letters()
-{
-    return BoardLetters(game);
 }
 
 std::string Scene::TextRow(int row) const

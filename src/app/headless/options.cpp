@@ -1,13 +1,13 @@
-// Reading zorvano-headless's command line. Every option takes "--name value"
-// or "--name=value"; a bad value is reported with the option's name so the
-// caller can say exactly what to fix.
+// Reading zorvano-headless's command line with CLI11. Every option takes
+// "--name value" or "--name=value"; a bad value is reported with the
+// option's name so the caller can say exactly what to fix.
 #include "app/headless/options.hpp"
 
+#include "app/command_line.hpp"
 #include "app/headless/read_number.hpp"
 
 #include <chrono>
 #include <functional>
-#include <map>
 
 namespace zorvano {
 
@@ -49,111 +49,77 @@ namespace {
         return true;
     }
 
-    using ValueReader = std::function<bool(std::string_view, RunnerOptions&)>;
-
-    const std::map<std::string, ValueReader, std::less<>>& ValueOptions()
-    {
-        static const std::map<std::string, ValueReader, std::less<>> readers {
-            { "--dir",
-                [](std::string_view value, RunnerOptions& options) {
-                    options.folder = std::filesystem::path(std::string(value));
-                    return !value.empty();
-                } },
-            { "--clock",
-                [](std::string_view value, RunnerOptions& options) { return ReadClock(value, options.start); } },
-            { "--date", [](std::string_view value, RunnerOptions& options) { return ReadDate(value, options.start); } },
-            { "--mouse",
-                [](std::string_view value, RunnerOptions& options) {
-                    const auto buttons = ReadNumber(value, 0, 3);
-                    options.mouseButtons = buttons.value_or(0);
-                    return buttons.has_value();
-                } },
-            { "--seed",
-                [](std::string_view value, RunnerOptions& options) {
-                    const auto seed = ReadNumber<std::uint32_t>(value, 0, UINT32_MAX);
-                    options.seed = seed.value_or(0);
-                    return seed.has_value();
-                } },
-            { "--policy",
-                [](std::string_view value, RunnerOptions& options) {
-                    options.policy = value == "first" ? AutopilotPolicy::First : AutopilotPolicy::Random;
-                    return value == "first" || value == "random";
-                } },
-            { "--games",
-                [](std::string_view value, RunnerOptions& options) {
-                    const auto games = ReadNumber(value, 1, 1000000);
-                    options.games = games.value_or(1);
-                    return games.has_value();
-                } },
-        };
-        return readers;
-    }
-
-    const std::map<std::string, std::function<void(RunnerOptions&)>, std::less<>>& FlagOptions()
-    {
-        static const std::map<std::string, std::function<void(RunnerOptions&)>, std::less<>> flags {
-            { "--json", [](RunnerOptions& options) { options.json = true; } },
-            { "--no-sounds", [](RunnerOptions& options) { options.keepSounds = false; } },
-            { "--fail-writes", [](RunnerOptions& options) { options.failWrites = true; } },
-            { "--autopilot", [](RunnerOptions& options) { options.autopilot = true; } },
-            { "--help", [](RunnerOptions& options) { options.help = true; } },
-        };
-        return flags;
-    }
-
-    bool IsAutopilotOption(std::string_view name)
-    {
-        return name == "--seed" || name == "--policy" || name == "--games";
-    }
-
 } // namespace
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args)
 {
     ParsedOptions parsed;
     RunnerOptions& options = parsed.options;
-    bool autopilotOptionGiven = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        if (arg == "-" || !arg.starts_with('-')) {
-            if (options.script) {
-                parsed.error = "only one script can be given";
-                return parsed;
-            }
-            options.script = std::string(arg);
-            continue;
+    // A value's check runs on each value in turn; the first refusal stands.
+    std::optional<std::string> refused;
+    const auto value = [&](CLI::App& app, const std::string& name, std::function<bool(std::string_view)> read) {
+        app.add_option(name)->each([&refused, name, read](const std::string& text) {
+            if (!read(text) && !refused)
+                refused = "bad value for " + name + ": \"" + text + "\"";
+        });
+    };
+
+    CLI::App app;
+    PrepareCommandLine(app);
+    value(app, "--dir", [&](std::string_view text) {
+        options.folder = std::filesystem::path(std::string(text));
+        return !text.empty();
+    });
+    value(app, "--clock", [&](std::string_view text) { return ReadClock(text, options.start); });
+    value(app, "--date", [&](std::string_view text) { return ReadDate(text, options.start); });
+    value(app, "--mouse", [&](std::string_view text) {
+        const auto buttons = ReadNumber(text, 0, 3);
+        options.mouseButtons = buttons.value_or(0);
+        return buttons.has_value();
+    });
+    value(app, "--seed", [&](std::string_view text) {
+        const auto seed = ReadNumber<std::uint32_t>(text, 0, UINT32_MAX);
+        options.seed = seed.value_or(0);
+        return seed.has_value();
+    });
+    value(app, "--policy", [&](std::string_view text) {
+        options.policy = text == "first" ? AutopilotPolicy::First : AutopilotPolicy::Random;
+        return text == "first" || text == "random";
+    });
+    value(app, "--games", [&](std::string_view text) {
+        const auto games = ReadNumber(text, 1, 1000000);
+        options.games = games.value_or(1);
+        return games.has_value();
+    });
+    app.add_flag("--json", options.json);
+    app.add_flag_callback("--no-sounds", [&options] { options.keepSounds = false; });
+    app.add_flag("--fail-writes", options.failWrites);
+    app.add_flag("--autopilot", options.autopilot);
+    app.add_flag("--help", options.help);
+    app.add_option("script")->each([&options](const std::string& text) { options.script = text; });
+
+    if (const std::optional<CommandLineFault> fault = ParseCommandLine(app, args)) {
+        switch (fault->kind) {
+        case CommandLineFault::Kind::Unknown:
+            parsed.error = "unknown option " + fault->argument;
+            break;
+        case CommandLineFault::Kind::Surplus:
+            parsed.error = "only one script can be given";
+            break;
+        case CommandLineFault::Kind::MissingValue:
+            parsed.error = fault->argument + " needs a value";
+            break;
+        case CommandLineFault::Kind::EmptyValue:
+            parsed.error = "bad value for " + fault->argument + ": \"\"";
+            break;
         }
-        if (!arg.starts_with("--")) {
-            parsed.error = "unknown option " + std::string(arg);
-            return parsed;
-        }
-        const std::size_t equals = arg.find('=');
-        const std::string_view name = arg.substr(0, equals);
-        if (const auto flag = FlagOptions().find(name);
-            flag != FlagOptions().end() && equals == std::string_view::npos) {
-            flag->second(options);
-            continue;
-        }
-        const auto reader = ValueOptions().find(name);
-        if (reader == ValueOptions().end()) {
-            parsed.error = "unknown option " + std::string(arg);
-            return parsed;
-        }
-        std::string_view value;
-        if (equals != std::string_view::npos) {
-            value = arg.substr(equals + 1);
-        } else if (i + 1 < args.size()) {
-            value = args[++i];
-        } else {
-            parsed.error = std::string(name) + " needs a value";
-            return parsed;
-        }
-        if (!reader->second(value, options)) {
-            parsed.error = "bad value for " + std::string(name) + ": \"" + std::string(value) + "\"";
-            return parsed;
-        }
-        autopilotOptionGiven = autopilotOptionGiven || IsAutopilotOption(name);
+        return parsed;
     }
+    if (refused) {
+        parsed.error = refused;
+        return parsed;
+    }
+    const bool autopilotOptionGiven = app.count("--seed") + app.count("--policy") + app.count("--games") > 0;
     if (autopilotOptionGiven && !options.autopilot)
         parsed.error = "--seed, --policy and --games need --autopilot";
     return parsed;

@@ -1,5 +1,5 @@
-// The report: reading what the run shows and writing it down, by hand, as
-// JSON or as text. Every game text is PC text (code page 437) and goes out as
+// The report: reading what the run shows and writing it down, as JSON or as
+// text. Every game text is PC text (code page 437) and goes out as
 // UTF-8, so the JSON stays valid whatever the screen holds.
 #include "app/headless/report.hpp"
 
@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 namespace zorvano {
@@ -47,24 +49,90 @@ namespace {
 
     // ---- JSON -------------------------------------------------------------
 
-    void JsonString(std::string& out, std::string_view utf8)
+    // Members stay in the order they are set, which is the order the report
+    // has always had.
+    using Json = nlohmann::ordered_json;
+
+    // A tone's length as the report has always written it: ten significant
+    // digits, a whole number without a point, null when it is not finite.
+    Json JsonNumber(double value)
     {
-        out += '"';
-        for (const char ch : utf8) {
-            const auto byte = static_cast<unsigned char>(ch);
-            if (ch == '"' || ch == '\\') {
-                out += '\\';
-                out += ch;
-            } else if (byte < 0x20) {
-                std::array<char, 8> escape {};
-                std::snprintf(escape.data(), escape.size(), "\\u%04x", byte);
-                out += escape.data();
-            } else {
-                out += ch;
-            }
-        }
-        out += '"';
+        if (!std::isfinite(value))
+            return nullptr;
+        std::array<char, 32> text {};
+        std::snprintf(text.data(), text.size(), "%.10g", value);
+        const double rounded = std::strtod(text.data(), nullptr);
+        constexpr double LargestWhole = 1e15;
+        if (rounded == std::trunc(rounded) && std::abs(rounded) < LargestWhole)
+            return static_cast<long long>(rounded);
+        return rounded;
     }
+
+    template <typename Value> Json JsonOptional(const std::optional<Value>& value)
+    {
+        return value ? Json(*value) : Json(nullptr);
+    }
+
+    template <typename Strings> Json JsonStrings(const Strings& strings)
+    {
+        Json array = Json::array();
+        for (const std::string& text : strings)
+            array.push_back(text);
+        return array;
+    }
+
+    struct JsonVariable {
+        Json& object;
+        void operator()(std::string_view name, int value) const { object[std::string(name)] = value; }
+        void operator()(std::string_view name, bool value) const { object[std::string(name)] = value; }
+        void operator()(std::string_view name, const std::string& value) const
+        {
+            object[std::string(name)] = PcTextToUtf8(value);
+        }
+        void operator()(std::string_view name, const BoardRowTable& value) const
+        {
+            Json rows = Json::array();
+            for (const std::string& text : value)
+                rows.push_back(PcTextToUtf8(text));
+            object[std::string(name)] = std::move(rows);
+        }
+    };
+
+    Json JsonState(const GameState& state)
+    {
+        Json object = Json::object();
+        ForEachGameVariable(state, JsonVariable { object });
+        object["soundOff"] = state.soundOff;
+        return object;
+    }
+
+    Json JsonSound(const SoundEvent& sound)
+    {
+        Json object = Json::object();
+        object["tick"] = sound.startPit / PitCountsPerTick;
+        if (sound.kind == SoundEvent::Kind::Bell) {
+            object["bell"] = true;
+            return object;
+        }
+        object["hz"] = sound.frequencyHz;
+        object["ticks"] = JsonNumber(sound.durationTicks);
+        return object;
+    }
+
+    Json JsonGame(const GameRecord& record)
+    {
+        return Json {
+            { "tick", record.tick },
+            { "humanScore", JsonOptional(record.humanScore) },
+            { "computerScore", JsonOptional(record.computerScore) },
+            { "result", record.result },
+            { "GridPattern", record.GridPattern },
+            { "board", JsonStrings(record.board) },
+            { "residentKb", JsonOptional(record.residentKb) },
+        };
+    }
+
+    // ---- Text -------------------------------------------------------------
 
     std::string Number(double value)
     {
@@ -74,117 +142,6 @@ namespace {
         std::snprintf(text.data(), text.size(), "%.10g", value);
         return text.data();
     }
-
-    template <typename Strings> void JsonStrings(std::string& out, const Strings& strings)
-    {
-        out += '[';
-        bool first = true;
-        for (const std::string& text : strings) {
-            out += first ? "" : ",";
-            first = false;
-            JsonString(out, text);
-        }
-        out += ']';
-    }
-
-    // Members of one JSON object, commas placed as they come.
-    class JsonObject {
-    public:
-        explicit JsonObject(std::string& text)
-            : out(text)
-        {
-            out += '{';
-        }
-        ~JsonObject() { out += '}'; }
-        JsonObject(const JsonObject&) = delete;
-        JsonObject& operator=(const JsonObject&) = delete;
-
-        std::string& Key(std::string_view name)
-        {
-            out += first ? "" : ",";
-            first = false;
-            JsonString(out, name);
-            out += ':';
-            return out;
-        }
-        void Int(std::string_view name, long long value) { Key(name) += std::to_string(value); }
-        void Bool(std::string_view name, bool value) { Key(name) += value ? "true" : "false"; }
-        void Text(std::string_view name, std::string_view value) { JsonString(Key(name), value); }
-        template <typename Value> void Optional(std::string_view name, const std::optional<Value>& value)
-        {
-            Key(name) += value ? std::to_string(*value) : "null";
-        }
-
-    private:
-        std::string& out;
-        bool first = true;
-    };
-
-    std::vector<std::string> PcTexts(const BoardRowTable& texts)
-    {
-        std::vector<std::string> converted;
-        for (const std::string& text : texts)
-            converted.push_back(PcTextToUtf8(text));
-        return converted;
-    }
-
-    struct JsonVariable {
-        JsonObject& object;
-        void operator()(std::string_view name, int value) const { object.Int(name, value); }
-        void operator()(std::string_view name, bool value) const { object.Bool(name, value); }
-        void operator()(std::string_view name, const std::string& value) const
-        {
-            object.Text(name, PcTextToUtf8(value));
-        }
-        void operator()(std::string_view name, const BoardRowTable& value) const
-        {
-            JsonStrings(object.Key(name), PcTexts(value));
-        }
-    };
-
-    void JsonState(std::string& out, const GameState& state)
-    {
-        JsonObject object(out);
-        ForEachGameVariable(state, JsonVariable { object });
-        object.Int("soundOff", state.soundOff);
-    }
-
-    void JsonSound(std::string& out, const SoundEvent& sound)
-    {
-        JsonObject object(out);
-        object.Int("tick", static_cast<long long>(sound.startPit / PitCountsPerTick));
-        if (sound.kind == SoundEvent::Kind::Bell) {
-            object.Bool("bell", true);
-            return;
-        }
-        object.Int("hz", sound.frequencyHz);
-        object.Key("ticks") += Number(sound.durationTicks);
-    }
-
-    void JsonGame(std::string& out, const GameRecord& record)
-    {
-        JsonObject object(out);
-        object.Int("tick", static_cast<long long>(record.tick));
-        object.Optional("humanScore", record.humanScore);
-        object.Optional("computerScore", record.computerScore);
-        object.Text("result", record.result);
-        object.Int("GridPattern", record.GridPattern);
-        JsonStrings(object.Key("board"), record.board);
-        object.Optional("residentKb", record.residentKb);
-    }
-
-    template <typename Item, typename Writer>
-    void JsonArray(std::string& out, const std::vector<Item>& items, Writer write)
-    {
-        out += '[';
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            out += i == 0 ? "" : ",";
-            write(out, items[i]);
-        }
-        out += ']';
-    }
-
-    // ---- Text -------------------------------------------------------------
 
     std::string OptionalText(const std::optional<int>& value)
     {
@@ -291,22 +248,28 @@ Report ObserveGame(Game& game, std::uint64_t ticks)
 
 std::string ReportJson(const Report& report)
 {
-    std::string out;
-    {
-        JsonObject object(out);
-        object.Text("end", report.end);
-        object.Optional("exitCode", report.exitCode);
-        object.Int("ticks", static_cast<long long>(report.ticks));
-        object.Text("screen", report.screen == ScreenMode::Graphics ? "graphics" : "text");
-        JsonStrings(object.Key("text"), report.text);
-        JsonStrings(object.Key("board"), report.board);
-        JsonState(object.Key("state"), report.state);
-        if (report.sounds)
-            JsonArray(object.Key("sounds"), *report.sounds, JsonSound);
-        JsonArray(object.Key("games"), report.games, JsonGame);
+    Json object {
+        { "end", report.end },
+        { "exitCode", JsonOptional(report.exitCode) },
+        { "ticks", report.ticks },
+        { "screen", report.screen == ScreenMode::Graphics ? "graphics" : "text" },
+        { "text", JsonStrings(report.text) },
+        { "board", JsonStrings(report.board) },
+        { "state", JsonState(report.state) },
+    };
+    if (report.sounds) {
+        Json sounds = Json::array();
+        for (const SoundEvent& sound : *report.sounds)
+            sounds.push_back(JsonSound(sound));
+        object["sounds"] = std::move(sounds);
     }
-    out += '\n';
-    return out;
+    Json games = Json::array();
+    for (const GameRecord& record : report.games)
+        games.push_back(JsonGame(record));
+    object["games"] = std::move(games);
+    // The screen's texts are UTF-8 already; a result line read off the
+    // screen may hold other bytes, which must not make the line invalid.
+    return object.dump(-1, ' ', false, Json::error_handler_t::replace) + '\n';
 }
 
 std::string ReportText(const Report& report)

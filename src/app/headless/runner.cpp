@@ -7,8 +7,9 @@
 
 #include "flow/run_program.hpp"
 
+#include <algorithm>
+#include <array>
 #include <fstream>
-#include <iterator>
 #include <ostream>
 #include <stdexcept>
 
@@ -45,12 +46,48 @@ namespace {
         return events;
     }
 
-    std::optional<std::string> ReadWhole(std::istream& in)
+    // No script anybody writes comes near this; a file larger is refused
+    // unread, and a stream without an end is read no further.
+    constexpr std::size_t LargestScriptBytes = std::size_t { 16 } << 20;
+    constexpr std::string_view LargestScriptText = "it is larger than 16 MiB";
+
+    struct ScriptText {
+        std::optional<std::string> text {};
+        // Why the text could not be had.
+        std::string reason {};
+    };
+
+    ScriptText ReadScript(std::istream& in)
     {
-        std::string text { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+        std::string text;
+        std::array<char, 64 * 1024> chunk {};
+        while (in) {
+            // read() catches what the stream buffer throws on a failed read
+            // (a folder, an I/O error) and sets badbit instead.
+            in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+            text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+            if (text.size() > LargestScriptBytes)
+                return { std::nullopt, std::string(LargestScriptText) };
+        }
         if (in.bad())
-            return std::nullopt;
-        return text;
+            return { std::nullopt, "a read failed" };
+        return { std::move(text), {} };
+    }
+
+    ScriptText ReadScriptFile(const std::filesystem::path& file)
+    {
+        std::error_code error;
+        if (std::filesystem::is_directory(file, error))
+            return { std::nullopt, "it is a folder" };
+        if (std::filesystem::is_regular_file(file, error)) {
+            const std::uintmax_t bytes = std::filesystem::file_size(file, error);
+            if (!error && bytes > LargestScriptBytes)
+                return { std::nullopt, std::string(LargestScriptText) };
+        }
+        std::ifstream stream(file, std::ios::binary);
+        if (!stream)
+            return { std::nullopt, "it cannot be opened" };
+        return ReadScript(stream);
     }
 
 } // namespace
@@ -64,8 +101,21 @@ Session::Session(const RunnerOptions& o, const std::vector<ScriptCommand>& comma
     , game(std::make_unique<Game>(*machine))
 {
     host->Watch(*game);
-    for (const ScriptCommand& command : commands)
-        AddCommand(command);
+    // The host keeps its timed steps in the order of their ticks, and one
+    // added after all others goes straight to the end: sorted once here,
+    // a long script of timed lines in any order takes no longer than one
+    // in order. Lines of one tick keep the order they were written in.
+    std::vector<const ScriptCommand*> timed;
+    for (const ScriptCommand& command : commands) {
+        if (command.atTick)
+            timed.push_back(&command);
+        else
+            AddCommand(command);
+    }
+    std::stable_sort(timed.begin(), timed.end(),
+        [](const ScriptCommand* a, const ScriptCommand* b) { return *a->atTick < *b->atTick; });
+    for (const ScriptCommand* command : timed)
+        AddCommand(*command);
     if (options.autopilot) {
         autopilot = std::make_unique<Autopilot>(*game, *headless,
             AutopilotOptions {
@@ -167,19 +217,18 @@ int RunHeadless(const std::vector<std::string>& args, std::istream& in, std::ost
     }
 
     std::string scriptName = "-";
-    std::optional<std::string> text = std::string {};
+    ScriptText read { std::string {}, {} };
     if (options.script && *options.script == "-") {
-        text = ReadWhole(in);
+        read = ReadScript(in);
     } else if (options.script) {
         scriptName = *options.script;
-        std::ifstream file(scriptName, std::ios::binary);
-        text = file ? ReadWhole(file) : std::nullopt;
+        read = ReadScriptFile(scriptName);
     }
-    if (!text) {
-        err << "zorvano-headless: cannot read the script " << scriptName << "\n";
+    if (!read.text) {
+        err << "zorvano-headless: cannot read the script " << scriptName << ": " << read.reason << "\n";
         return 2;
     }
-    const ParsedScript script = ParseScript(*text);
+    const ParsedScript script = ParseScript(*read.text);
     if (script.error) {
         err << scriptName << ":" << script.error->line << ": " << script.error->reason << "\n";
         return 2;

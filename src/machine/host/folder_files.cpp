@@ -30,8 +30,8 @@ namespace {
     // Closes the descriptor when it goes out of scope.
     class Descriptor {
     public:
-        explicit Descriptor(int fd)
-            : fd(fd)
+        explicit Descriptor(int opened)
+            : fd(opened)
         {
         }
         ~Descriptor()
@@ -266,8 +266,8 @@ FileProbe ProbeFileAt(const fs::path& path)
     return probe;
 }
 
-FolderFiles::FolderFiles(fs::path folder)
-    : folder(std::move(folder))
+FolderFiles::FolderFiles(fs::path place)
+    : folder(std::move(place))
 {
 }
 

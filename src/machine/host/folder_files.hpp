@@ -47,7 +47,7 @@ namespace zorvano {
 // The game's files in one folder, as the Host duties want them.
 class FolderFiles {
 public:
-    explicit FolderFiles(std::filesystem::path folder);
+    explicit FolderFiles(std::filesystem::path place);
 
     [[nodiscard]] const std::filesystem::path& Folder() const { return folder; }
     // The names of the folder's entries ("." and ".." left out); none when

@@ -32,9 +32,9 @@ namespace {
 
 } // namespace
 
-HeadlessHost::HeadlessHost(Options options)
-    : options(std::move(options))
-    , files(this->options.folder)
+HeadlessHost::HeadlessHost(Options given)
+    : options(std::move(given))
+    , files(options.folder)
 {
     // A whole game makes some 4,500 tones and notes; room for two games
     // keeps the log from being copied over and over as it grows.

@@ -5,6 +5,7 @@
 #include "machine/host/sdl_audio.hpp"
 #include "machine/host/sdl_keys.hpp"
 #include "machine/host/sdl_view.hpp"
+#include "machine/host/sdl_x11.hpp"
 
 #include <SDL.h>
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <deque>
 #include <pthread.h>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace zorvano {
@@ -29,14 +31,8 @@ namespace {
         quitSignalled = 1;
     }
 
-    constexpr int DefaultWidth = 1280;
-    constexpr int DefaultHeight = 960;
-    // Small enough for any screen, large enough that every one of the 640
-    // columns and the text screen's 400 rows of font get a window pixel of
-    // their own: below that the pointer a game puts on a pixel could not be
-    // shown on it.
-    constexpr int MinimumWidth = 640;
-    constexpr int MinimumHeight = 480;
+    // Where the display's usable area cannot be had.
+    constexpr ViewRect FallbackUsable { 0, 0, 1280, 960 };
     // The longest single sleep: a signal that lands on another thread than
     // the waiting one is still seen within this time.
     constexpr std::uint64_t LongestSleepMs = 500;
@@ -88,6 +84,38 @@ namespace {
         (void)caught;
     }
 
+    // The video drivers that show nothing: for tests, and only by name.
+    bool IsStandInDriver(std::string_view driver)
+    {
+        return driver == "offscreen" || driver == "dummy";
+    }
+
+    // Whether SDL_VIDEODRIVER (a name, or names separated by commas) names
+    // driver.
+    bool DriverAskedFor(std::string_view driver)
+    {
+        const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+        std::string_view asked = hint != nullptr ? hint : "";
+        while (!asked.empty()) {
+            const std::size_t comma = std::min(asked.find(','), asked.size());
+            if (SDL_strcasecmp(std::string(asked.substr(0, comma)).c_str(), std::string(driver).c_str()) == 0)
+                return true;
+            asked.remove_prefix(std::min(comma + 1, asked.size()));
+        }
+        return false;
+    }
+
+    // The first display's usable area: its bounds less panels and docks.
+    ViewRect UsableArea()
+    {
+        SDL_Rect usable {};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0 && SDL_GetDisplayBounds(0, &usable) != 0)
+            return FallbackUsable;
+        if (usable.w <= 0 || usable.h <= 0)
+            return FallbackUsable;
+        return { usable.x, usable.y, usable.w, usable.h };
+    }
+
     // SDL's video, started and stopped with the window.
     class VideoLibrary {
     public:
@@ -103,10 +131,19 @@ namespace {
             // processor time. The environment may still choose otherwise.
             SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            CatchX11WindowErrors();
             if (SDL_Init(SDL_INIT_VIDEO) != 0) {
                 const std::string reason = SDL_GetError();
                 SDL_Quit();
                 throw HostStartError("cannot open a window: " + reason);
+            }
+            // With no display SDL falls back to a driver that draws nowhere,
+            // and the game would run on unseen: those only when asked for.
+            const char* driver = SDL_GetCurrentVideoDriver();
+            if (driver != nullptr && IsStandInDriver(driver) && !DriverAskedFor(driver)) {
+                SDL_Quit();
+                throw HostStartError("cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY name none that "
+                                     "answers)");
             }
         }
         ~VideoLibrary() { SDL_Quit(); }
@@ -151,6 +188,7 @@ struct SdlHost::Window {
 
     VideoLibrary library;
     WindowHandle sdlWindow;
+    X11WindowWatch x11;
     RendererHandle renderer;
     // The picture scaled to the view, copied to the window as it is.
     TextureHandle shown;
@@ -203,11 +241,22 @@ SdlHost::Window::Window(const Options& options)
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (options.fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    sdlWindow.reset(SDL_CreateWindow(
-        "Zorvano", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, DefaultWidth, DefaultHeight, flags));
+    const ViewRect usable = UsableArea();
+    const ViewRect place = WindowPlace(usable, {});
+    sdlWindow.reset(SDL_CreateWindow("Zorvano", place.x, place.y, place.width, place.height, flags));
     if (!sdlWindow)
         throw HostStartError(std::string("cannot open a window: ") + SDL_GetError());
-    SDL_SetWindowMinimumSize(sdlWindow.get(), MinimumWidth, MinimumHeight);
+    SDL_SetWindowMinimumSize(sdlWindow.get(), MinimumWindowWidth, MinimumWindowHeight);
+    x11.Start(sdlWindow.get());
+    // The frame is known only once the window manager has framed the
+    // window; where it is, the framed window must still fit.
+    FrameEdges frame;
+    if (SDL_GetWindowBordersSize(sdlWindow.get(), &frame.top, &frame.left, &frame.bottom, &frame.right) == 0
+        && (frame.top > 0 || frame.left > 0 || frame.bottom > 0 || frame.right > 0) && !options.fullscreen) {
+        const ViewRect framed = WindowPlace(usable, frame);
+        SDL_SetWindowSize(sdlWindow.get(), framed.width, framed.height);
+        SDL_SetWindowPosition(sdlWindow.get(), framed.x, framed.y);
+    }
     renderer.reset(SDL_CreateRenderer(sdlWindow.get(), -1, 0));
     if (!renderer)
         throw HostStartError(std::string("cannot draw in the window: ") + SDL_GetError());
@@ -234,6 +283,10 @@ void SdlHost::Window::Pump()
     SDL_Event event;
     while (SDL_PollEvent(&event) == 1)
         Handle(event);
+    if (x11.WindowGone()) {
+        QueueQuit();
+        return;
+    }
     if (redrawWanted)
         Redraw();
 }
@@ -266,6 +319,12 @@ void SdlHost::Window::Handle(const SDL_Event& event)
         break;
     case SDL_RENDER_TARGETS_RESET:
         redrawWanted = true;
+        break;
+    case SDL_SYSWMEVENT:
+        // Destroyed by another program: ends the game as a close does.
+        x11.Note(event);
+        if (x11.WindowGone())
+            QueueQuit();
         break;
     default:
         break;
@@ -466,6 +525,9 @@ void SdlHost::Window::DrawPointer(const ViewRect& view)
 void SdlHost::Window::Redraw()
 {
     redrawWanted = false;
+    // Every request on a destroyed window fails.
+    if (x11.WindowGone())
+        return;
     SDL_Renderer* target = renderer.get();
     const ViewRect view = OutputView();
     SDL_Texture* texture = haveFrame ? ShownTexture(view) : nullptr;
@@ -494,19 +556,19 @@ void SdlHost::Window::Warp(int x, int y)
 
 namespace {
 
-    // The folder current at the start, so that a later change of it cannot
-    // move the game's files.
-    std::filesystem::path StartFolder()
+    // The folder made absolute at the start, so that a later change of the
+    // current folder cannot move the game's files.
+    std::filesystem::path StartFolder(const std::filesystem::path& folder)
     {
         std::error_code error;
-        std::filesystem::path current = std::filesystem::current_path(error);
-        return error ? std::filesystem::path(".") : current;
+        std::filesystem::path absolute = std::filesystem::absolute(folder, error);
+        return error ? folder : absolute;
     }
 
 } // namespace
 
 SdlHost::SdlHost(Options options)
-    : files(StartFolder())
+    : files(StartFolder(options.folder))
 {
     CatchQuitSignals();
     const SignalsHeld held;

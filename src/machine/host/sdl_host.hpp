@@ -1,5 +1,6 @@
 // The window host: the machine in an SDL2 window, with the PC speaker on the
-// sound card and the real keyboard, mouse, clock and current folder.
+// sound card and the real keyboard, mouse and clock, and the game's folder
+// the program chose.
 //
 // The window shows the 640 x 200 screen at 4:3 without blur, resizable, with
 // Alt+Enter and F11 switching fullscreen (those keys never reach the game).
@@ -28,10 +29,12 @@ struct HostStartError : std::runtime_error {
 class SdlHost final : public Host {
 public:
     struct Options {
-        // Start in fullscreen instead of a 1280 x 960 window.
+        // Start in fullscreen instead of a window.
         bool fullscreen = false;
         // Offer a mouse driver (2 buttons); false plays as on a PC without one.
         bool mouse = true;
+        // The folder the game keeps its files in; the caller has made it.
+        std::filesystem::path folder = ".";
     };
 
     // Opens the window and the sound device and takes over SIGINT and
@@ -56,7 +59,7 @@ public:
     void PlaySound(const SoundEvent& sound) override;
     void WarpPointer(int x, int y) override;
     int MouseButtonCount() override;
-    // The game's files, in the folder current at the start.
+    // The game's files, in the folder the options name.
     std::vector<std::string> FileNames() override;
     FileRead ReadWholeFile(std::string_view name, std::size_t maxBytes) override;
     bool ReplaceWholeFile(std::string_view name, std::string_view contents) override;

@@ -16,6 +16,19 @@ namespace {
 
 } // namespace
 
+ViewRect WindowPlace(const ViewRect& usable, const FrameEdges& frame)
+{
+    const int roomWidth = usable.width - frame.left - frame.right;
+    const int roomHeight = usable.height - frame.top - frame.bottom;
+    // Whole steps of 4 x 3, so that the area is 4:3 exactly.
+    const int step
+        = std::max({ std::min(roomWidth / 4, roomHeight / 3), MinimumWindowWidth / 4, MinimumWindowHeight / 3 });
+    ViewRect place { .width = 4 * step, .height = 3 * step };
+    place.x = usable.x + frame.left + std::max(0, (roomWidth - place.width) / 2);
+    place.y = usable.y + frame.top + std::max(0, (roomHeight - place.height) / 2);
+    return place;
+}
+
 ViewRect FitFourByThree(int width, int height)
 {
     width = std::max(width, 1);

@@ -28,6 +28,26 @@ struct ViewRect {
 // The largest 4:3 rectangle centred in a width x height area (at least 1 x 1).
 [[nodiscard]] ViewRect FitFourByThree(int width, int height);
 
+// The smallest window: every one of the 640 columns and the text screen's
+// 400 rows of font get a window pixel of their own, so that the pointer a
+// game puts on a pixel can be shown on it.
+inline constexpr int MinimumWindowWidth = 640;
+inline constexpr int MinimumWindowHeight = 480;
+
+// The window manager's frame round a window's client area, in pixels.
+struct FrameEdges {
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+};
+
+// Where the window opens in a display's usable area (its bounds less panels
+// and docks): the largest 4:3 client area that fits there with its frame,
+// never smaller than the minimum window, with the framed window centred (or
+// at the area's top-left corner when even the minimum does not fit).
+[[nodiscard]] ViewRect WindowPlace(const ViewRect& usable, const FrameEdges& frame);
+
 // The screen pixel (0..639, 0..199) under window point (x, y) of a view; a
 // point beside the view gives the nearest pixel on its edge.
 [[nodiscard]] MousePosition WindowToScreen(const ViewRect& view, double x, double y);

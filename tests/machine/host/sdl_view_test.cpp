@@ -11,6 +11,13 @@
 #include <string>
 
 namespace zorvano {
+
+// A rectangle in a failure's message as x, y, width x height.
+void PrintTo(const ViewRect& rect, std::ostream* out)
+{
+    *out << rect.x << ", " << rect.y << ", " << rect.width << " x " << rect.height;
+}
+
 namespace {
 
     TEST(SdlView, ScreenFillsTheLargestFourByThreeRectangle)
@@ -29,6 +36,32 @@ namespace {
         };
         for (const Case& c : cases)
             EXPECT_EQ(FitFourByThree(c.width, c.height), c.view) << c.width << " x " << c.height;
+    }
+
+    TEST(SdlView, TheWindowOpensAsLargeAsTheDisplayAllowsAtFourByThree)
+    {
+        struct Case {
+            const char* what;
+            ViewRect usable;
+            FrameEdges frame;
+            ViewRect place;
+        };
+        const Case cases[] = {
+            { "1366 x 768", { 0, 0, 1366, 768 }, {}, { 171, 0, 1024, 768 } },
+            { "1024 x 768", { 0, 0, 1024, 768 }, {}, { 0, 0, 1024, 768 } },
+            { "1920 x 1080", { 0, 0, 1920, 1080 }, {}, { 240, 0, 1440, 1080 } },
+            { "800 x 600", { 0, 0, 800, 600 }, {}, { 0, 0, 800, 600 } },
+            { "640 x 480", { 0, 0, 640, 480 }, {}, { 0, 0, 640, 480 } },
+            { "1600 x 1200", { 0, 0, 1600, 1200 }, {}, { 0, 0, 1600, 1200 } },
+            { "a panel at the top", { 0, 32, 1920, 1048 }, {}, { 262, 32, 1396, 1047 } },
+            { "with a frame", { 0, 0, 1366, 768 }, { 30, 2, 2, 2 }, { 193, 30, 980, 735 } },
+            { "an odd size", { 0, 0, 1023, 767 }, {}, { 1, 1, 1020, 765 } },
+            { "the second display", { 1920, 0, 1280, 1024 }, {}, { 1920, 32, 1280, 960 } },
+            { "smaller than the minimum", { 0, 0, 320, 200 }, {}, { 0, 0, 640, 480 } },
+            { "a frame on the minimum", { 0, 0, 640, 480 }, { 20, 1, 1, 1 }, { 1, 20, 640, 480 } },
+        };
+        for (const Case& test : cases)
+            EXPECT_EQ(WindowPlace(test.usable, test.frame), test.place) << test.what;
     }
 
     TEST(SdlView, PixelsAreTwoAndTwoFifthsTimesAsTallAsWide)

@@ -1,0 +1,95 @@
+// Reading zorvano's command line with CLI11, and finding and making the
+// game's folder.
+#include "app/window/arguments.hpp"
+
+#include "app/command_line.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace zorvano {
+
+ParsedWindowArguments ReadWindowArguments(const std::vector<std::string>& args)
+{
+    ParsedWindowArguments parsed;
+    WindowArguments& arguments = parsed.arguments;
+    CLI::App app;
+    PrepareCommandLine(app);
+    bool emptyFolder = false;
+    app.add_option("--dir")->each([&](const std::string& text) {
+        emptyFolder = text.empty();
+        arguments.folder = std::filesystem::path(text);
+    });
+    app.add_flag("--fullscreen", arguments.fullscreen);
+    app.add_flag_callback("--no-mouse", [&arguments] { arguments.mouse = false; });
+    app.add_flag("-h,--help", arguments.help);
+    app.add_flag("--version", arguments.version);
+    if (const std::optional<CommandLineFault> fault = ParseCommandLine(app, args)) {
+        switch (fault->kind) {
+        case CommandLineFault::Kind::Unknown:
+        case CommandLineFault::Kind::Surplus:
+            parsed.error = "unknown argument '" + fault->argument + "'";
+            break;
+        case CommandLineFault::Kind::MissingValue:
+        case CommandLineFault::Kind::EmptyValue:
+            parsed.error = fault->argument + " needs a folder";
+            break;
+        }
+    } else if (emptyFolder) {
+        parsed.error = "--dir needs a folder";
+    }
+    return parsed;
+}
+
+std::string WindowUsageText()
+{
+    return "Usage: zorvano [--dir DIR] [--fullscreen] [--no-mouse] [--help] [--version]\n"
+           "\n"
+           "The strategy board game of 1990: red (you) against white (the computer).\n"
+           "\n"
+           "  --dir DIR     the folder the game keeps its files in (default\n"
+           "                $XDG_DATA_HOME/zorvano or ~/.local/share/zorvano, made\n"
+           "                when missing)\n"
+           "  --fullscreen  start in fullscreen (Alt+Enter or F11 switch at any time)\n"
+           "  --no-mouse    play with the keyboard only, as a file NOMOUSE in the\n"
+           "                game's folder does\n"
+           "  --help        show this text\n"
+           "  --version     show the version\n";
+}
+
+std::optional<std::filesystem::path> DefaultGameFolder(const char* xdgDataHome, const char* home)
+{
+    const auto absolute = [](const char* text) {
+        return text != nullptr && text[0] != '\0' && std::filesystem::path(text).is_absolute();
+    };
+    if (absolute(xdgDataHome))
+        return std::filesystem::path(xdgDataHome) / "zorvano";
+    if (absolute(home))
+        return std::filesystem::path(home) / ".local" / "share" / "zorvano";
+    return std::nullopt;
+}
+
+std::optional<std::string> MakeGameFolder(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    if (std::filesystem::is_directory(folder, error))
+        return std::nullopt;
+    if (std::filesystem::exists(folder, error))
+        return folder.string() + " is not a folder";
+    // From the top down, so that each missing folder gets the owner-only
+    // mode rather than what the umask would leave of 0777.
+    std::filesystem::path made;
+    for (const std::filesystem::path& step : folder.lexically_normal()) {
+        made /= step;
+        if (step.empty() || std::filesystem::is_directory(made, error))
+            continue;
+        if (::mkdir(made.c_str(), S_IRWXU) != 0 && errno != EEXIST)
+            return "cannot make the folder " + made.string() + ": " + std::strerror(errno);
+    }
+    if (!std::filesystem::is_directory(folder, error))
+        return folder.string() + " is not a folder";
+    return std::nullopt;
+}
+
+} // namespace zorvano
