@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a file includes what its layer may not see: SDL outside the SDL
-# host and the entry points, a host in the game's layers, or a layer above.
+# host and the entry points, Emscripten outside the web host and the entry
+# points, a host in the game's layers, or a layer above.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 status=0
@@ -11,6 +12,11 @@ while IFS= read -r hit; do
   fail "SDL included outside the SDL host and the app: $hit"
 done < <(grep -rnE '#include\s*[<"]SDL' src tests bench fuzz tools 2>/dev/null \
   | grep -vE '^src/machine/host/sdl[^/]*:|^src/app/')
+
+while IFS= read -r hit; do
+  fail "Emscripten included outside the web host and the app: $hit"
+done < <(grep -rnE '#include\s*[<"]emscripten' src tests bench fuzz tools 2>/dev/null \
+  | grep -vE '^src/machine/host/web[^/]*:|^src/app/')
 
 # Each game layer and the layers it must not include.
 declare -A forbidden=(
