@@ -6,7 +6,7 @@
 // sleeping wait when input arrives, puts frames on the canvas, draws the
 // pointer over it, runs the speaker's audio thread, and keeps the game's
 // folder in the browser's persistent storage (IndexedDB): read once before
-// the game starts, written back after every file the game replaces.
+// the game starts, written back after every file the game replaces whole.
 Module.zorvanoHost = (() => {
   const folder = '/zorvano';
   const events = [];
@@ -264,14 +264,6 @@ Module.zorvanoHost = (() => {
   Module.preRun.push(() => {
     FS.mkdir(folder);
     FS.mount(IDBFS, {}, folder);
-    // Every file the game writes is written whole and renamed into place:
-    // a rename into the folder is a finished file, to be kept.
-    const rename = FS.rename;
-    FS.rename = function (oldPath, newPath) {
-      const result = rename.call(FS, oldPath, newPath);
-      if (String(newPath).startsWith(folder + '/')) syncStorage();
-      return result;
-    };
     addRunDependency('zorvano-storage');
     FS.syncfs(true, (error) => {
       if (error) {
@@ -291,11 +283,13 @@ Module.zorvanoHost = (() => {
         return null;
       }
     },
-    // Replaces the file whole: a temporary file, then a rename over it.
+    // Replaces the file whole (a temporary file, then a rename over it) and
+    // keeps it.
     write(name, bytes) {
-      const temporary = path('.' + name + '.upload.tmp');
+      const temporary = path('.' + name + '.tmp');
       FS.writeFile(temporary, bytes);
       FS.rename(temporary, path(name));
+      syncStorage();
     },
     remove(name) {
       try {
@@ -380,6 +374,7 @@ Module.zorvanoHost = (() => {
       pointerShown = [visible, x, y];
       placePointer();
     },
+    keepFiles: syncStorage,
     warpPointer(x, y) {
       lastPointer = [x, y];
     },

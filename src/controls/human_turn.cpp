@@ -36,9 +36,11 @@ namespace {
         }
     }
 
-    // Steps 1 to 4 of every wait. Keys typed during the computer's move or an
-    // animation are lost here; mouse presses are counted by the driver and
-    // survive until they are read.
+    // The start of every wait: the keyboard is flushed, the cursor box drawn
+    // on its cell in keyboard play if it is not there yet, and the turn then
+    // waits for a key or a mouse press. Keys typed during the computer's move
+    // or an animation are lost here; mouse presses are counted by the driver
+    // and survive until they are read.
     InputEvent AwaitInput(Game& game)
     {
         Machine& machine = game.machine;

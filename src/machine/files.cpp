@@ -1,32 +1,22 @@
-// The sequential text files and the file probe, in the host's folder.
+// The sequential text files and the file probe, kept by the host.
 //
 // A file opened for reading is read whole at the open, and one opened for
-// writing or appending is kept in memory and written whole at the close:
-// first to a temporary file beside it, then renamed over it. So a write that
-// fails, or a quit at any moment, leaves the file on disk as it was.
+// writing or appending is kept in memory and handed to the host whole at the
+// close, which replaces the file as one step. So a write that fails, or a
+// quit at any moment, leaves the file as it was. The machine keeps the PC's
+// rules for names (plain names, case ignored); the host keeps the bytes.
 #include "machine/field_reader.hpp"
 #include "machine/host/host.hpp"
 #include "machine/machine.hpp"
 
 #include <algorithm>
-#include <array>
-#include <cerrno>
-#include <chrono>
-#include <fcntl.h>
-#include <fstream>
-#include <iterator>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace zorvano {
-
-namespace fs = std::filesystem;
 
 namespace {
 
     // The probe copied the name into a field of 79 characters and a NUL.
     constexpr std::size_t ProbeNameLength = 79;
-    constexpr int TemporaryNameAttempts = 16;
 
     bool IsFileNumber(int number)
     {
@@ -52,155 +42,53 @@ namespace {
             [](char a, char b) { return LowerCase(a) == LowerCase(b); });
     }
 
-    std::optional<std::string> ReadWhole(const fs::path& path)
-    {
-        std::error_code error;
-        if (!fs::is_regular_file(path, error))
-            return std::nullopt;
-        std::ifstream stream(path, std::ios::binary);
-        if (!stream)
-            return std::nullopt;
-        std::string contents((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-        if (stream.bad())
-            return std::nullopt;
-        return contents;
-    }
-
-    bool WriteAll(int descriptor, std::string_view contents)
-    {
-        while (!contents.empty()) {
-            const ssize_t written = ::write(descriptor, contents.data(), contents.size());
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written <= 0)
-                return false;
-            contents.remove_prefix(static_cast<std::size_t>(written));
-        }
-        return true;
-    }
-
-    // A file that is replaced keeps its permissions.
-    bool KeepPermissions(int descriptor, const fs::path& target)
-    {
-        struct stat status { };
-        if (::stat(target.c_str(), &status) != 0)
-            return true;
-        return ::fchmod(descriptor, status.st_mode & 07777) == 0;
-    }
-
-    // The temporary name holds the process and the moment, and O_EXCL makes
-    // sure that no file already there, left by another run, is written into.
-    int CreateTemporary(const fs::path& target, fs::path& temporary)
-    {
-        const auto moment = std::chrono::steady_clock::now().time_since_epoch().count();
-        for (int attempt = 0; attempt < TemporaryNameAttempts; ++attempt) {
-            // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) about
-            // a chain of operator+ that starts with a literal.
-            std::string name = ".";
-            name += target.filename().string();
-            name += '.';
-            name += std::to_string(::getpid());
-            name += '-';
-            name += std::to_string(moment);
-            name += '-';
-            name += std::to_string(attempt);
-            name += ".tmp";
-            temporary = target;
-            temporary.replace_filename(name);
-            const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (descriptor >= 0 || errno != EEXIST)
-                return descriptor;
-        }
-        return -1;
-    }
-
-    // After the rename the new name is in place; syncing the folder makes it
-    // survive a power cut too. A failure here cannot undo the rename.
-    void SyncFolder(const fs::path& folder)
-    {
-        const int descriptor = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (descriptor >= 0) {
-            ::fsync(descriptor);
-            ::close(descriptor);
-        }
-    }
-
-    bool WriteWhole(const fs::path& target, std::string_view contents)
-    {
-        fs::path temporary;
-        const int descriptor = CreateTemporary(target, temporary);
-        if (descriptor < 0)
-            return false;
-        bool written
-            = WriteAll(descriptor, contents) && KeepPermissions(descriptor, target) && ::fsync(descriptor) == 0;
-        written = ::close(descriptor) == 0 && written;
-        if (!written || ::rename(temporary.c_str(), target.c_str()) != 0) {
-            ::unlink(temporary.c_str());
-            return false;
-        }
-        SyncFolder(target.parent_path());
-        return true;
-    }
-
 } // namespace
 
-std::optional<fs::path> Machine::PathOf(std::string_view name) const
+std::optional<std::string> Machine::NameOf(std::string_view name) const
 {
     if (!IsPlainName(name))
         return std::nullopt;
-    const fs::path folder = host.Folder();
-    const fs::path exact = folder / fs::path(std::string(name));
-    std::error_code error;
-    if (fs::exists(exact, error))
-        return exact;
     // DOS names know no case: a file written by hand as "zorvano.scr" is the
     // game's score file. Of several such files the first by name is taken,
     // so that the choice does not depend on the folder's order.
-    std::optional<fs::path> match;
-    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-        const fs::path candidate = entry->path();
-        if (SameIgnoringCase(candidate.filename().string(), name) && (!match || candidate < *match))
-            match = candidate;
+    std::optional<std::string> match;
+    for (std::string& candidate : host.FileNames()) {
+        if (candidate == name)
+            return candidate;
+        if (SameIgnoringCase(candidate, name) && (!match || candidate < *match))
+            match = std::move(candidate);
     }
-    return match.value_or(exact);
+    if (match)
+        return match;
+    return std::string(name);
 }
 
 bool Machine::FileExists(std::string_view name) const
 {
-    try {
-        const std::optional<fs::path> path = PathOf(name.substr(0, std::min(name.find('\0'), ProbeNameLength)));
-        std::error_code error;
-        if (!path || !fs::is_regular_file(*path, error))
-            return false;
-        const std::ifstream stream(*path, std::ios::binary);
-        return stream.is_open();
-    } catch (const std::exception&) {
-        // The probe answers every error, whatever it is, with "absent".
-        return false;
-    }
+    const std::optional<std::string> found = NameOf(name.substr(0, std::min(name.find('\0'), ProbeNameLength)));
+    return found && host.ProbeFile(*found).readable;
 }
 
-bool Machine::OpenFile(int number, std::string_view name, FileMode mode)
+bool Machine::OpenFile(int number, std::string_view name, FileMode mode, std::size_t maxBytes)
 {
     if (!IsFileNumber(number) || files[number].open)
         return false;
-    const std::optional<fs::path> path = PathOf(name);
-    if (!path)
+    std::optional<std::string> found = NameOf(name);
+    if (!found)
+        return false;
+    if (mode != FileMode::Input && !host.ProbeFile(*found).replaceable)
         return false;
     OpenTextFile file;
-    file.mode = mode;
-    file.path = *path;
-    std::error_code error;
-    if (mode == FileMode::Input || (mode == FileMode::Append && fs::exists(*path, error))) {
-        std::optional<std::string> contents = ReadWhole(*path);
-        if (!contents)
+    if (mode != FileMode::Output) {
+        FileRead read = host.ReadWholeFile(*found, std::min(maxBytes, MaxFileBytes));
+        const bool newForAppending = mode == FileMode::Append && read.failure == ReadFailure::Missing;
+        if (read.failure && !newForAppending)
             return false;
-        file.contents = std::move(*contents);
-    } else if (!fs::is_directory(path->parent_path().empty() ? fs::path(".") : path->parent_path(), error)
-        || fs::is_directory(*path, error)) {
-        return false;
+        file.contents = std::move(read.contents);
     }
     file.open = true;
+    file.mode = mode;
+    file.name = std::move(*found);
     files[number] = std::move(file);
     return true;
 }
@@ -211,7 +99,7 @@ bool Machine::CloseFile(int number)
         return false;
     OpenTextFile file = std::move(files[number]);
     files[number] = OpenTextFile {};
-    return file.mode == FileMode::Input || WriteWhole(file.path, file.contents);
+    return file.mode == FileMode::Input || host.ReplaceWholeFile(file.name, file.contents);
 }
 
 bool Machine::WriteItem(int number, std::string_view text, bool endLine)
@@ -262,36 +150,13 @@ bool Machine::AtEndOfFile(int number) const
 
 std::optional<std::string> Machine::ReadWholeFile(std::string_view name, std::size_t maxBytes) const
 {
-    const std::optional<fs::path> path = PathOf(name);
-    if (!path)
+    const std::optional<std::string> found = NameOf(name);
+    if (!found)
         return std::nullopt;
-    const int descriptor = ::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (descriptor < 0)
+    FileRead read = host.ReadWholeFile(*found, std::min(maxBytes, MaxFileBytes));
+    if (read.failure)
         return std::nullopt;
-    std::optional<std::string> contents;
-    struct stat status { };
-    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)
-        && static_cast<std::uint64_t>(status.st_size) <= maxBytes) {
-        std::string bytes;
-        std::array<char, 4096> block {};
-        bool failed = false;
-        for (;;) {
-            const ssize_t got = ::read(descriptor, block.data(), block.size());
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0 || bytes.size() + static_cast<std::size_t>(got) > maxBytes) {
-                failed = true;
-                break;
-            }
-            if (got == 0)
-                break;
-            bytes.append(block.data(), static_cast<std::size_t>(got));
-        }
-        if (!failed)
-            contents = std::move(bytes);
-    }
-    ::close(descriptor);
-    return contents;
+    return std::move(read.contents);
 }
 
 } // namespace zorvano

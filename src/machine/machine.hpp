@@ -20,7 +20,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <filesystem>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -115,6 +114,11 @@ struct MousePosition {
 };
 
 enum class FileMode { Input, Output, Append };
+
+// The most a file opened for reading may hold: far beyond any file of the
+// game (a saved game is 373 bytes, the score table under 1 KB), so that a
+// stray large file under a game's name is refused rather than read.
+inline constexpr std::size_t MaxFileBytes = 256 * 1024;
 
 class Machine {
 public:
@@ -248,9 +252,12 @@ public:
     // and never asks. A name is probed by its first 79 characters.
     [[nodiscard]] bool FileExists(std::string_view name) const;
     // Opens the named file under number 1 or 2. Input reads the whole file
-    // now; Output and Append write it whole, through a temporary file and a
-    // rename, at CloseFile. False when the file cannot be opened.
-    [[nodiscard]] bool OpenFile(int number, std::string_view name, FileMode mode);
+    // now (Append the part already there); Output and Append write it whole,
+    // through a temporary file and a rename, at CloseFile. False when the
+    // file cannot be opened: missing or unreadable for Input, one the user
+    // may not write for Output and Append, or one larger than maxBytes (at
+    // most MaxFileBytes) for Input and Append.
+    [[nodiscard]] bool OpenFile(int number, std::string_view name, FileMode mode, std::size_t maxBytes = MaxFileBytes);
     // Closes the file; for writing, everything written is then on disk.
     // False when writing failed, and the file on disk is then unchanged.
     [[nodiscard]] bool CloseFile(int number);
@@ -281,8 +288,9 @@ public:
     // Reseeds from the clock's seconds, then returns first + floor(u x count)
     // for one draw u in [0, 1).
     [[nodiscard]] int RandomPick(int count, int first);
-    // Replaces the upper 16 bits of the 24-bit state with a value of the
-    // clock's seconds and keeps the lower 8, which come from the last draw.
+    // Sets the generator's key from the clock's seconds, one key for each
+    // of the 60; the stream that each draw moves on is kept, so two draws of
+    // one second differ. Reseeding again without a draw changes nothing.
     void ReseedFromClock();
 
     // ---- Sound switch -----------------------------------------------------
@@ -381,18 +389,20 @@ private:
     void MovePointer(int x, int y);
 
     // Random (random.cpp).
-    std::uint32_t randomState = 0;
+    std::uint64_t randomStream = 0;
+    std::uint64_t randomKey = 0;
 
     // Files (files.cpp).
     struct OpenTextFile {
         bool open = false;
         FileMode mode = FileMode::Input;
-        std::filesystem::path path;
+        // The name as the host keeps it, after the lookup that ignores case.
+        std::string name;
         std::string contents;
         std::size_t readPosition = 0;
     };
     std::array<OpenTextFile, 3> files {};
-    [[nodiscard]] std::optional<std::filesystem::path> PathOf(std::string_view name) const;
+    [[nodiscard]] std::optional<std::string> NameOf(std::string_view name) const;
 };
 
 // ---- Texts and numbers (pure) -----------------------------------------------

@@ -1,9 +1,12 @@
-// Random numbers: a 24-bit linear congruential generator whose upper 16 bits
-// are set from the clock's seconds before every draw.
+// Random numbers: a stream carried from draw to draw, and a key that the
+// reseed sets from the clock's seconds before every draw.
 //
-// The game reseeds before each draw, so within one second every draw starts
-// from the same upper part; the lower 8 bits are carried over from the draw
-// before, which is what makes two draws of the same second differ.
+// The game reseeds before each draw, so the key alone would give every draw
+// of one second the same number; the stream, which each draw moves on, is
+// what makes them differ. The draw mixes the two through a finaliser in
+// which every bit of either changes every bit of the result, so that each
+// of the 60 seconds starts a run of its own and the draws of one second are
+// spread as evenly as those of many.
 #include "machine/machine.hpp"
 
 #include <cmath>
@@ -12,19 +15,20 @@ namespace zorvano {
 
 namespace {
 
-    constexpr std::uint64_t StateMask = 0xFFFFFF;
-    constexpr double StateRange = 16777216.0;
-    constexpr std::uint32_t LowerBitsMask = 0xFF;
+    // SplitMix64: a Weyl sequence of this odd step through its 64-bit
+    // finaliser, a generator known to pass the common test batteries.
+    constexpr std::uint64_t StreamStep = 0x9E3779B97F4A7C15;
 
-    // With the multiplier 1 modulo 4 and an odd increment the step passes
-    // through all 2^24 states before repeating, and its lower 8 bits through
-    // all 256 values, so the draws of one second do not fall into a short cycle.
-    constexpr std::uint64_t Multiplier = 0x3A5C15;
-    constexpr std::uint64_t Increment = 0x7E2B1F;
+    std::uint64_t Mix(std::uint64_t value)
+    {
+        value = (value ^ (value >> 30)) * 0xBF58476D1CE4E5B9;
+        value = (value ^ (value >> 27)) * 0x94D049BB133111EB;
+        return value ^ (value >> 31);
+    }
 
-    // An odd factor makes the map from seconds to the upper part one to one.
-    constexpr std::uint32_t SecondsFactor = 0x9E37;
-    constexpr std::uint32_t SecondsOffset = 0x2B4D;
+    // The upper 53 bits, as many as a double holds exactly.
+    constexpr int DrawBits = 53;
+    const double DrawRange = std::ldexp(1.0, DrawBits);
 
 } // namespace
 
@@ -32,15 +36,15 @@ void Machine::ReseedFromClock()
 {
     const std::string time = TimeText();
     const std::string_view seconds = std::string_view(time).substr(time.size() >= 2 ? time.size() - 2 : 0);
-    const auto upper = (static_cast<std::uint32_t>(TextToNumber(seconds)) * SecondsFactor + SecondsOffset) & 0xFFFF;
-    randomState = (upper << 8) | (randomState & LowerBitsMask);
+    // Mix is one to one, so no two seconds share a key.
+    randomKey = Mix(static_cast<std::uint64_t>(TextToNumber(seconds)));
 }
 
 int Machine::RandomPick(int count, int first)
 {
     ReseedFromClock();
-    randomState = static_cast<std::uint32_t>((randomState * Multiplier + Increment) & StateMask);
-    const double draw = randomState / StateRange;
+    randomStream += StreamStep;
+    const double draw = static_cast<double>(Mix(randomStream ^ randomKey) >> (64 - DrawBits)) / DrawRange;
     return first + static_cast<int>(std::floor(draw * count));
 }
 

@@ -36,7 +36,7 @@ namespace {
         { HumanScore, 21, 9 },
         { ComputerScore, 30, 7 },
         { Date, 37, 15 },
-        { GridLabel, 52, 19 },
+        { GridLabel, 52, 18 },
     } };
 
     std::string EnterInitials(Machine& machine)

@@ -92,9 +92,13 @@ namespace {
         textScreen.graphics = false;
         ScreenLook noLabel = LookWith(blank);
         noLabel.optionsLabel = "         ";
+        ScreenLook table = LookWith(blank);
+        table.tableLine = " ANY KEY TO RETURN TO GAME";
         const PromptCase cases[] = {
             { "coin toss", LookWith("     FLIP COIN?  <H>eads <T>ails"), Prompt::CoinToss },
             { "save score", LookWith("  SAVE SCORE TO DISK (Y/N)?", std::string(20, ' '), true), Prompt::SaveScore },
+            { "initials", LookWith("  INPUT INITIALS: AB"), Prompt::InitialsEntry },
+            { "score table", table, Prompt::ScoreTable },
             { "another game", LookWith(blank, "ANOTHER GAME (Y/N) ?", true), Prompt::AnotherGame },
             { "human to move", LookWith(blank), Prompt::HumanToMove },
             { "start over", LookWith("          START OVER (Y/N)?"), Prompt::Unknown },

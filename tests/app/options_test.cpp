@@ -22,15 +22,16 @@ namespace {
         EXPECT_EQ(options.mouseButtons, 0);
         EXPECT_FALSE(options.json);
         EXPECT_TRUE(options.keepSounds);
+        EXPECT_FALSE(options.failWrites);
         EXPECT_FALSE(options.autopilot);
         EXPECT_FALSE(options.script.has_value());
     }
 
     TEST(RunnerOptions, ReadsEveryOption)
     {
-        const ParsedOptions parsed = ParseOptions(
-            { "--dir", "/tmp/games", "--clock=23:59:58", "--date", "2000-02-29", "--mouse", "2", "--json",
-                "--no-sounds", "--autopilot", "--seed", "4294967295", "--policy=first", "--games", "150", "play.txt" });
+        const ParsedOptions parsed = ParseOptions({ "--dir", "/tmp/games", "--clock=23:59:58", "--date", "2000-02-29",
+            "--mouse", "2", "--json", "--no-sounds", "--fail-writes", "--autopilot", "--seed", "4294967295",
+            "--policy=first", "--games", "150", "play.txt" });
         ASSERT_FALSE(parsed.error.has_value()) << *parsed.error;
         const RunnerOptions& options = parsed.options;
         EXPECT_EQ(options.folder, "/tmp/games");
@@ -43,6 +44,7 @@ namespace {
         EXPECT_EQ(options.mouseButtons, 2);
         EXPECT_TRUE(options.json);
         EXPECT_FALSE(options.keepSounds);
+        EXPECT_TRUE(options.failWrites);
         EXPECT_TRUE(options.autopilot);
         EXPECT_EQ(options.seed, 4294967295u);
         EXPECT_EQ(options.policy, AutopilotPolicy::First);

@@ -7,6 +7,8 @@
 #include <array>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <sstream>
 
 namespace zorvano {
 namespace {
@@ -84,6 +86,66 @@ namespace {
         EXPECT_NE(run.err.find("line 1: cannot write the screenshot"), std::string::npos) << run.err;
         ASSERT_TRUE(run.report.has_value());
         EXPECT_EQ((*run.report)["end"].text, "failed");
+    }
+
+    TEST_F(HeadlessRunner, AScreenshotOntoAReadOnlyFileStopsTheRunAndLeavesTheFile)
+    {
+        // The path is a link to a read-only file in a read-only folder.
+        const std::filesystem::path locked = folder.Path() / "locked";
+        const std::filesystem::path shot = locked / "coin.png";
+        const std::filesystem::path link = folder.Path() / "coin.png";
+        std::filesystem::create_directory(locked);
+        std::ofstream(shot, std::ios::binary) << "the screenshot before";
+        std::filesystem::permissions(shot, std::filesystem::perms::owner_read);
+        std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        std::filesystem::create_symlink(shot, link);
+        const test::RunOutput run = RunRunner(Args(), "screenshot " + link.string() + "\nkey h\n");
+        std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.err.find("line 1: cannot write the screenshot"), std::string::npos) << run.err;
+        std::ifstream kept(shot, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "the screenshot before");
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+    }
+
+    TEST_F(HeadlessRunner, WithFailWritesAWriteFailsAndTheFileAndTheGameStayAsTheyWere)
+    {
+        // Two runs of one game, one on a full disk: the write there fails
+        // and leaves the earlier file, and the game plays on exactly as in
+        // the run whose write landed.
+        struct Run {
+            std::vector<GameRecord> games;
+            std::string file;
+        };
+        const auto play = [](bool failWrites) {
+            test::TempFolder game;
+            std::ofstream(game.Path() / "ZORVANO.SCR", std::ios::binary) << "earlier\r\n";
+            const RunnerOptions options {
+                .folder = game.Path(), .keepSounds = false, .failWrites = failWrites, .autopilot = true, .seed = 7
+            };
+            std::ostringstream out;
+            Session session(options, {}, out);
+            Machine& machine = session.GameOfRun().machine;
+            Run run;
+            EXPECT_TRUE(machine.OpenFile(1, "ZORVANO.SCR", FileMode::Output));
+            EXPECT_TRUE(machine.WriteItem(1, "new", true));
+            EXPECT_EQ(machine.CloseFile(1), !failWrites);
+            EXPECT_EQ(session.Run().end, "program-ended");
+            run.games = session.Games();
+            std::ifstream file(game.Path() / "ZORVANO.SCR", std::ios::binary);
+            run.file.assign(std::istreambuf_iterator<char>(file), {});
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(game.Path()), {}), 1);
+            return run;
+        };
+        const Run full = play(true);
+        const Run written = play(false);
+        EXPECT_EQ(full.file, "earlier\r\n");
+        EXPECT_EQ(written.file, "new\r\n");
+        ASSERT_EQ(full.games.size(), 1u);
+        ASSERT_EQ(written.games.size(), 1u);
+        EXPECT_EQ(full.games[0].tick, written.games[0].tick);
+        EXPECT_EQ(full.games[0].result, written.games[0].result);
+        EXPECT_EQ(full.games[0].board, written.games[0].board);
     }
 
     TEST_F(HeadlessRunner, QuittingEndsTheRunWithTheProgramsExitCode)

@@ -48,20 +48,30 @@ namespace {
         return all;
     }
 
-    // Around (12, 7): in direction i (right, left, up, down, down-right,
-    // up-right, down-left, up-left) a run of the lengths below, closed by red.
-    constexpr std::array<int, 8> StarLengths { 1, 2, 3, 4, 1, 2, 3, 4 };
+    // Around (12, 7), a white run in every direction, each closed by red:
+    // one to the right, two to the left, three up, four down, then one, two,
+    // three and four along the diagonals down-right, up-right, down-left and
+    // up-left. Written out cell by cell, not from the code's direction table.
     std::vector<Piece> Star()
     {
-        std::vector<Piece> pieces;
-        for (std::size_t d = 0; d < Directions.size(); ++d) {
-            const Direction step = Directions[d];
-            const int n = StarLengths[d];
-            for (const Piece& p : RunOf(12 + step.columnStep, 7 + step.rowStep, step.columnStep, step.rowStep, n, 'W'))
-                pieces.push_back(p);
-            pieces.push_back({ 12 + (n + 1) * step.columnStep, 7 + (n + 1) * step.rowStep, 'R' });
-        }
-        return pieces;
+        return Join({
+            RunOf(13, 7, 1, 0, 1, 'W'),
+            { { 14, 7, 'R' } },
+            RunOf(11, 7, -1, 0, 2, 'W'),
+            { { 9, 7, 'R' } },
+            RunOf(12, 6, 0, -1, 3, 'W'),
+            { { 12, 3, 'R' } },
+            RunOf(12, 8, 0, 1, 4, 'W'),
+            { { 12, 12, 'R' } },
+            RunOf(13, 8, 1, 1, 1, 'W'),
+            { { 14, 9, 'R' } },
+            RunOf(13, 6, 1, -1, 2, 'W'),
+            { { 15, 4, 'R' } },
+            RunOf(11, 8, -1, 1, 3, 'W'),
+            { { 8, 11, 'R' } },
+            RunOf(11, 6, -1, -1, 4, 'W'),
+            { { 7, 2, 'R' } },
+        });
     }
 
     Image CellPixels(Game& game, int column, int row)
@@ -134,9 +144,10 @@ namespace {
     TEST_F(CaptureRule, RunCountGivesEachDirectionItsOwnRun)
     {
         scene.LayOut(Position(Star()));
+        // Direction 0 is right, then left, up, down and the four diagonals.
+        constexpr std::array<int, 8> lengths { 1, 2, 3, 4, 1, 2, 3, 4 };
         for (int d = 0; d < 8; ++d)
-            EXPECT_EQ(RunCount(game, 12, 7, d, Mover::Red), StarLengths[static_cast<std::size_t>(d)])
-                << "direction " << d;
+            EXPECT_EQ(RunCount(game, 12, 7, d, Mover::Red), lengths[static_cast<std::size_t>(d)]) << "direction " << d;
     }
 
     TEST_F(CaptureRule, ARunOffTheGridEndsEvenOnAPixelOfThePiecesColour)
@@ -277,15 +288,13 @@ namespace {
         };
         EXPECT_EQ(PlayMove(game, 12, 7, Mover::Red), 20);
 
+        // Right, left, up, down, down-right, up-right, down-left, up-left,
+        // nearest first; a turning piece shows FlipImage, which reads Blank.
         std::vector<std::string> expected { "12,7:R" };
-        for (std::size_t d = 0; d < Directions.size(); ++d) {
-            for (int k = 1; k <= StarLengths[d]; ++k) {
-                const std::string cell = std::to_string(12 + k * Directions[d].columnStep) + ","
-                    + std::to_string(7 + k * Directions[d].rowStep);
-                // The turning piece shows FlipImage, which reads Blank.
-                expected.push_back(cell + ":B");
-                expected.push_back(cell + ":R");
-            }
+        for (const char* cell : { "13,7", "11,7", "10,7", "12,6", "12,5", "12,4", "12,8", "12,9", "12,10", "12,11",
+                 "13,8", "13,6", "14,5", "11,8", "10,9", "9,10", "11,6", "10,5", "9,4", "8,3" }) {
+            expected.push_back(std::string(cell) + ":B");
+            expected.push_back(std::string(cell) + ":R");
         }
         EXPECT_EQ(changes, expected);
     }

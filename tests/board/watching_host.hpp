@@ -8,6 +8,7 @@
 #include "board/game.hpp"
 #include "machine/host/host.hpp"
 #include "machine/machine.hpp"
+#include "support/no_files_host.hpp"
 
 #include <algorithm>
 #include <functional>
@@ -15,7 +16,7 @@
 
 namespace zorvano::test {
 
-class WatchingHost final : public Host {
+class WatchingHost final : public NoFilesHost {
 public:
     // Called at the start of every wait, with the screen as the pause shows it.
     std::function<void()> onWait;
@@ -36,7 +37,6 @@ public:
     void PlaySound(const SoundEvent&) override { }
     void WarpPointer(int, int) override { }
     int MouseButtonCount() override { return 2; }
-    std::filesystem::path Folder() override { return "."; }
 
 private:
     std::uint64_t nowPit = 0;

@@ -147,11 +147,16 @@ namespace {
 
     TEST(HumanTurn, RefusesAnOccupiedOrBlockedCellWithABeep)
     {
-        for (const char letter : std::string("RWL")) {
+        // C: the frame's cyan stands on the cell's sample point.
+        for (const char letter : std::string("RWLC")) {
             Scene scene;
             Rows before = RedTakesAtThreeTwo();
             Put(before, 2, 1, letter);
             Prepare(scene, before);
+            if (letter == 'C') {
+                scene.machine.FillBox(55, 25, 57, 27, 3);
+                before = scene.Letters();
+            }
             scene.host.AddKey(RightKey);
             scene.host.AddText(" ");
 

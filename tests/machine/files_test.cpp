@@ -1,13 +1,22 @@
 // The sequential text files in the host's folder: the bytes written, the
 // fields read back, appending and replacing, a write that fails, the names
-// and numbers a file may have, and the probe.
+// and numbers a file may have, and the probe. Also the folder's own rules:
+// the size limit, read-only files, links, a temporary file left by a crash.
+#include "machine/host/folder_files.hpp"
 #include "support/scene.hpp"
 
 #include <algorithm>
+#include <fcntl.h>
 #include <fstream>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <pwd.h>
 #include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace zorvano {
@@ -176,23 +185,146 @@ namespace {
         EXPECT_EQ(Names(folder), std::vector<std::string> { "ZORVNO.GM" });
     }
 
+    // The program at path, run with args; its exit code, or -1 when it did
+    // not exit by itself.
+    int RunProgram(const std::vector<std::string>& command)
+    {
+        std::vector<char*> argv;
+        for (const std::string& arg : command)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        int status = 0;
+        if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+            return -1;
+        return WEXITSTATUS(status);
+    }
+
     TEST_F(FileServices, AWriteToAReadOnlyFolderSaysSoAndLeavesTheOldFile)
     {
+        // Root may write into any folder, so then the helper runs as nobody,
+        // from a copy in the test's folder, which nobody can reach.
+        const fs::path folder = File("game");
+        const fs::path helper = File("writer");
+        fs::create_directory(folder);
+        fs::copy_file(ZORVANO_READ_ONLY_FOLDER_WRITER, helper);
+        fs::permissions(temp.Path(), fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
+        std::vector<std::string> command { helper.string(), folder.string() };
+        if (::geteuid() == 0) {
+            const char* setpriv = "/usr/bin/setpriv";
+            const passwd* nobody = ::getpwnam("nobody");
+            const group* nogroup = ::getgrnam("nogroup");
+            if (::access(setpriv, X_OK) != 0 || nobody == nullptr || nogroup == nullptr)
+                GTEST_SKIP() << "running as root without setpriv, or without the user nobody: a read-only folder "
+                                "cannot be shown to refuse a write";
+            ASSERT_EQ(::chown(folder.c_str(), nobody->pw_uid, nogroup->gr_gid), 0);
+            command.insert(command.begin(), { setpriv, "--reuid=nobody", "--regid=nogroup", "--clear-groups" });
+        }
+        const int exitCode = RunProgram(command);
+        if (exitCode == 77)
+            GTEST_SKIP() << "this user may write into a read-only folder";
+        EXPECT_EQ(exitCode, 0) << "0 when the close was refused";
+        EXPECT_EQ(Bytes(folder / "ZORVANO.SCR"), "old\r\n");
+        EXPECT_EQ(Names(folder), std::vector<std::string> { "ZORVANO.SCR" });
+    }
+
+    TEST_F(FileServices, FilesOverTheLimitAreRefused)
+    {
+        // The limit is the caller's, and never more than MaxFileBytes.
+        struct Case {
+            std::size_t bytes;
+            std::size_t limit;
+            bool opens;
+        };
+        for (const Case c : { Case { MaxFileBytes, MaxFileBytes, true }, Case { MaxFileBytes + 1, MaxFileBytes, false },
+                 Case { MaxFileBytes + 1, MaxFileBytes + 100, false }, Case { 4096, 4096, true },
+                 Case { 4097, 4096, false }, Case { 0, 0, true } }) {
+            Put(File("ZORVNO.GM"), std::string(c.bytes, 'B'));
+            for (const FileMode mode : { FileMode::Input, FileMode::Append }) {
+                const bool opened = machine.OpenFile(1, "ZORVNO.GM", mode, c.limit);
+                EXPECT_EQ(opened, c.opens)
+                    << c.bytes << " bytes, limit " << c.limit << ", mode " << static_cast<int>(mode);
+                if (opened) {
+                    EXPECT_TRUE(machine.CloseFile(1));
+                }
+            }
+            EXPECT_EQ(fs::file_size(File("ZORVNO.GM")), c.bytes) << "appending to it wrote nothing";
+        }
+    }
+
+    TEST_F(FileServices, AReadOnlyFileIsNeitherReplacedNorAppendedTo)
+    {
         Put(File("ZORVANO.SCR"), "old\r\n");
+        fs::permissions(File("ZORVANO.SCR"), fs::perms::owner_read | fs::perms::group_read);
+        EXPECT_FALSE(machine.OpenFile(1, "ZORVANO.SCR", FileMode::Output));
+        EXPECT_FALSE(machine.OpenFile(1, "ZORVANO.SCR", FileMode::Append));
+        ASSERT_TRUE(machine.OpenFile(1, "ZORVANO.SCR", FileMode::Input)) << "it still reads";
+        EXPECT_EQ(machine.ReadField(1), "old");
+        EXPECT_TRUE(machine.CloseFile(1));
+
+        // Made read-only while it is open: the close refuses to replace it.
+        fs::permissions(File("ZORVANO.SCR"), fs::perms::owner_read | fs::perms::owner_write);
         ASSERT_TRUE(machine.OpenFile(1, "ZORVANO.SCR", FileMode::Output));
         ASSERT_TRUE(machine.WriteItem(1, "new", true));
-        fs::permissions(temp.Path(), fs::perms::owner_read | fs::perms::owner_exec);
-        const bool folderRefusesWrites = !std::ofstream(File("probe"));
-        if (!folderRefusesWrites) {
-            fs::remove(File("probe"));
-            fs::permissions(temp.Path(), fs::perms::owner_all);
-            GTEST_SKIP() << "this user may write into a read-only folder";
-        }
-        const bool closed = machine.CloseFile(1);
-        fs::permissions(temp.Path(), fs::perms::owner_all);
-        EXPECT_FALSE(closed);
+        fs::permissions(File("ZORVANO.SCR"), fs::perms::owner_read);
+        EXPECT_FALSE(machine.CloseFile(1));
         EXPECT_EQ(Bytes(File("ZORVANO.SCR")), "old\r\n");
+        EXPECT_EQ(fs::status(File("ZORVANO.SCR")).permissions(), fs::perms::owner_read);
         EXPECT_EQ(Names(temp.Path()), std::vector<std::string> { "ZORVANO.SCR" });
+    }
+
+    TEST_F(FileServices, WritingThroughALinkReplacesTheFileItPointsTo)
+    {
+        const fs::path folder = File("game");
+        const fs::path kept = File("kept");
+        fs::create_directories(folder);
+        fs::create_directories(kept);
+        Put(kept / "ZORVANO.SCR", "old\r\n");
+        fs::create_symlink("../kept/ZORVANO.SCR", folder / "ZORVANO.SCR");
+        // A link to a file not there yet makes it where the link points.
+        fs::create_symlink(kept / "ZORVNO.GM", folder / "ZORVNO.GM");
+        test::Scene game(In(folder));
+        for (const char* name : { "ZORVANO.SCR", "ZORVNO.GM" }) {
+            ASSERT_TRUE(game.machine.OpenFile(1, name, FileMode::Output)) << name;
+            ASSERT_TRUE(game.machine.WriteItem(1, "new", true)) << name;
+            ASSERT_TRUE(game.machine.CloseFile(1)) << name;
+            EXPECT_TRUE(fs::is_symlink(folder / name)) << name << ": the link is kept";
+            EXPECT_EQ(Bytes(kept / name), "new\r\n") << name;
+        }
+        EXPECT_EQ(Names(folder), (std::vector<std::string> { "ZORVANO.SCR", "ZORVNO.GM" }));
+        EXPECT_EQ(Names(kept), (std::vector<std::string> { "ZORVANO.SCR", "ZORVNO.GM" }));
+    }
+
+    TEST_F(FileServices, ATemporaryFileLeftByACrashGoesAtTheNextWrite)
+    {
+        Put(File("ZORVANO.SCR"), "old\r\n");
+        Put(File(".ZORVANO.SCR.tmp"), "half a tab");
+        ASSERT_TRUE(machine.OpenFile(1, "ZORVANO.SCR", FileMode::Output));
+        ASSERT_TRUE(machine.WriteItem(1, "new", true));
+        ASSERT_TRUE(machine.CloseFile(1));
+        EXPECT_EQ(Bytes(File("ZORVANO.SCR")), "new\r\n");
+        EXPECT_EQ(Names(temp.Path()), std::vector<std::string> { "ZORVANO.SCR" });
+    }
+
+    TEST_F(FileServices, ATemporaryFileAWriterHoldsIsLeftAlone)
+    {
+        // Another writer of the same name at work: its temporary file is
+        // locked, and this write gives way rather than take it.
+        Put(File("ZORVANO.SCR"), "old\r\n");
+        Put(File(".ZORVANO.SCR.tmp"), "another writer's");
+        const int held = ::open(File(".ZORVANO.SCR.tmp").c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(held, 0);
+        ASSERT_EQ(::flock(held, LOCK_EX), 0);
+        ASSERT_TRUE(machine.OpenFile(1, "ZORVANO.SCR", FileMode::Output));
+        ASSERT_TRUE(machine.WriteItem(1, "new", true));
+        EXPECT_FALSE(machine.CloseFile(1));
+        EXPECT_EQ(Bytes(File("ZORVANO.SCR")), "old\r\n");
+        EXPECT_EQ(Bytes(File(".ZORVANO.SCR.tmp")), "another writer's");
+        ::close(held);
     }
 
     TEST_F(FileServices, OnlyFileNumbersOneAndTwoAndOneFileEach)
@@ -289,6 +421,46 @@ namespace {
         EXPECT_FALSE(machine.FileExists(""));
         fs::create_directory(File("ZORVNO.GM"));
         EXPECT_FALSE(machine.FileExists("ZORVNO.GM")) << "a folder is not a file";
+    }
+
+    TEST(FolderFiles, WhatIsNotAFileReadsAsAFailureAndNeverBlocksOrThrows)
+    {
+        test::TempFolder temp;
+        const fs::path folder = temp.Path();
+        fs::create_directory(folder / "FOLDER");
+        ASSERT_EQ(::mkfifo((folder / "PIPE").c_str(), 0600), 0);
+        fs::create_symlink("LOOP", folder / "LOOP");
+        Put(folder / "FILE", "AB\r\n");
+        const FolderFiles files(folder);
+        struct Case {
+            const char* name;
+            std::optional<ReadFailure> failure;
+            bool readable;
+            bool replaceable;
+        };
+        for (const Case c : { Case { "MISSING", ReadFailure::Missing, false, true },
+                 Case { "FOLDER", ReadFailure::Unreadable, false, false },
+                 Case { "PIPE", ReadFailure::Unreadable, false, false },
+                 Case { "LOOP", ReadFailure::Unreadable, false, false }, Case { "FILE", std::nullopt, true, true },
+                 Case { "FILE", ReadFailure::TooLarge, true, true } }) {
+            const std::size_t limit = c.failure == ReadFailure::TooLarge ? 3 : MaxFileBytes;
+            const FileRead read = files.Read(c.name, limit);
+            EXPECT_EQ(read.failure, c.failure) << c.name;
+            EXPECT_EQ(read.contents, c.failure ? "" : "AB\r\n") << c.name;
+            const FileProbe probe = files.Probe(c.name);
+            EXPECT_EQ(probe.readable, c.readable) << c.name;
+            EXPECT_EQ(probe.replaceable, c.replaceable) << c.name;
+        }
+        for (const char* name : { "FOLDER", "PIPE", "LOOP" })
+            EXPECT_FALSE(files.Replace(name, "new")) << name;
+        EXPECT_TRUE(fs::is_fifo(folder / "PIPE"));
+        EXPECT_TRUE(fs::is_directory(folder / "FOLDER"));
+        EXPECT_EQ((std::vector<std::string> { ".", "FILE", "FOLDER", "LOOP", "PIPE" }), [&] {
+            std::vector<std::string> names = files.Names();
+            names.push_back(".");
+            std::sort(names.begin(), names.end());
+            return names;
+        }()) << "the listing leaves out . and ..";
     }
 
     TEST_F(FileServices, FileExistsProbesTheFirst79Characters)

@@ -5,9 +5,15 @@
 #include "machine/machine.hpp"
 #include "support/scene.hpp"
 
+#include <csignal>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <png.h>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace zorvano {
@@ -280,6 +286,42 @@ namespace {
         frame.pixels = &pixels;
         EXPECT_FALSE(HeadlessHost::WritePng(frame, folder.Path() / "no such folder" / "screen.png"));
         EXPECT_FALSE(HeadlessHost::WritePng(Frame {}, folder.Path() / "nothing shown.png"));
+    }
+
+    TEST(HeadlessHost, AScreenshotWhoseWriteFailsLeavesWhatWasThere)
+    {
+        // The write fails part way, as on a full disk: a child process may
+        // make no file larger than 4 KB, and the picture is noise that no
+        // PNG packs that small.
+        test::TempFolder folder;
+        const std::filesystem::path file = folder.Path() / "screen.png";
+        std::ofstream(file, std::ios::binary) << "the screenshot before";
+        PixelArray pixels {};
+        std::uint32_t noise = 12345;
+        for (std::uint8_t& pixel : pixels) {
+            noise = noise * 1103515245 + 12345;
+            pixel = static_cast<std::uint8_t>(noise >> 16 & 0x0F);
+        }
+        Frame frame;
+        frame.pixels = &pixels;
+        frame.palette = StandardPalette;
+
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit small { 4096, 4096 };
+            ::setrlimit(RLIMIT_FSIZE, &small);
+            ::_exit(HeadlessHost::WritePng(frame, file) ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1) << "the write was said to have worked";
+        std::ifstream kept(file, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "the screenshot before");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1)
+            << "no temporary file is left";
     }
 
     TEST(HeadlessHost, TheScreenIsShownWhenTheProgramWaits)

@@ -2,6 +2,7 @@
 // counters, and the pointer the host is shown.
 #include "machine/host/headless_host.hpp"
 #include "machine/machine.hpp"
+#include "support/no_files_host.hpp"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -120,7 +121,7 @@ namespace {
     }
 
     // A host that notes where the machine puts the host cursor.
-    class WarpWatcher final : public Host {
+    class WarpWatcher final : public test::NoFilesHost {
     public:
         std::vector<MousePosition> warps;
 
@@ -132,7 +133,6 @@ namespace {
         void PlaySound(const SoundEvent&) override { }
         void WarpPointer(int x, int y) override { warps.push_back({ x, y }); }
         int MouseButtonCount() override { return 2; }
-        std::filesystem::path Folder() override { return "."; }
     };
 
     TEST(Mouse, TheHostCursorFollowsWhereTheGamePutsThePointer)

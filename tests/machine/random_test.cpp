@@ -1,17 +1,19 @@
 // Random picks: their range, and the reseed from the clock's seconds before
-// every draw, which must not make the draws of one second repeat.
+// every draw, which must not make the draws of one second repeat, nor the
+// runs of two start seconds; and the spread of the draws the game makes.
 #include "support/scene.hpp"
 
 #include <gtest/gtest.h>
 #include <set>
+#include <sstream>
 #include <utility>
 #include <vector>
 
 namespace zorvano {
 namespace {
 
-    // A count this large returns the whole 24-bit draw, so two draws compare
-    // equal only when the generator's states do.
+    // A count this large gives 24 bits of the draw, so two draws that
+    // compare equal came, all but certainly, from the same state.
     constexpr int WholeDraw = 1 << 24;
 
     HeadlessHost::Options StartingAtSecond(int second)
@@ -94,6 +96,95 @@ namespace {
         test::Scene fresh(StartingAtSecond(1));
         ASSERT_EQ(drewBefore.machine.TimeText(), fresh.machine.TimeText());
         EXPECT_NE(drewBefore.machine.RandomPick(WholeDraw, 0), fresh.machine.RandomPick(WholeDraw, 0));
+    }
+
+    TEST(RandomPick, EachStartSecondGivesARunOfItsOwn)
+    {
+        // The first blocked cells of a new game's layout, for each second
+        // the run may start at.
+        std::set<std::vector<int>> runs;
+        for (int second = 0; second < 60; ++second) {
+            test::Scene scene(StartingAtSecond(second));
+            std::vector<int> run;
+            for (int draw = 0; draw < 6; ++draw)
+                run.push_back(scene.machine.RandomPick(draw % 2 == 0 ? 24 : 14, 1));
+            runs.insert(run);
+        }
+        EXPECT_EQ(runs.size(), 60u);
+    }
+
+    TEST(RandomPick, TheGamesDrawsAreEvenlySpread)
+    {
+        // Chi-square at the 1 % level over 10,000 draws of each range, made
+        // as the game makes them: one after another, the clock mostly on
+        // the same second (a layout's 80 draws come within a tick). The
+        // layout alternates columns and rows; the computer picks among its
+        // final list, here of 3 or of 7 cells.
+        struct Range {
+            int count;
+            int first;
+        };
+        struct Case {
+            std::vector<Range> cycle;
+            // Draws between two ticks of the clock; 0 for none at all.
+            int drawsPerTick;
+        };
+        constexpr int Draws = 10000;
+        const auto critical = [](int degrees) {
+            // The upper 1 % points of the chi-square distribution.
+            switch (degrees) {
+            case 1:
+                return 6.635;
+            case 2:
+                return 9.210;
+            case 4:
+                return 13.277;
+            case 6:
+                return 16.812;
+            case 7:
+                return 18.475;
+            case 13:
+                return 27.688;
+            case 23:
+                return 41.638;
+            default:
+                return 0.0;
+            }
+        };
+        for (const int drawsPerTick : { 0, 80 }) {
+            for (const Case& c : { Case { { { 24, 1 }, { 14, 1 } }, drawsPerTick }, Case { { { 5, 1 } }, drawsPerTick },
+                     Case { { { 8, 3 } }, drawsPerTick }, Case { { { 2, 1 } }, drawsPerTick },
+                     Case { { { 3, 1 } }, drawsPerTick }, Case { { { 7, 1 } }, drawsPerTick } }) {
+                test::Scene scene;
+                std::vector<std::vector<int>> counts;
+                for (const Range range : c.cycle)
+                    counts.emplace_back(static_cast<std::size_t>(range.count), 0);
+                for (int draw = 0; draw < Draws; ++draw) {
+                    for (std::size_t which = 0; which < c.cycle.size(); ++which) {
+                        const Range range = c.cycle[which];
+                        const int value = scene.machine.RandomPick(range.count, range.first);
+                        ASSERT_GE(value, range.first);
+                        ASSERT_LT(value, range.first + range.count);
+                        ++counts[which][static_cast<std::size_t>(value - range.first)];
+                    }
+                    if (c.drawsPerTick > 0 && draw % c.drawsPerTick == c.drawsPerTick - 1)
+                        scene.machine.DelayTicks(1);
+                }
+                for (std::size_t which = 0; which < c.cycle.size(); ++which) {
+                    const Range range = c.cycle[which];
+                    const double expected = static_cast<double>(Draws) / range.count;
+                    double chiSquare = 0.0;
+                    std::ostringstream seen;
+                    for (const int count : counts[which]) {
+                        chiSquare += (count - expected) * (count - expected) / expected;
+                        seen << ' ' << count;
+                    }
+                    EXPECT_LT(chiSquare, critical(range.count - 1))
+                        << "RandomPick(" << range.count << ", " << range.first << "), " << c.drawsPerTick
+                        << " draws a tick:" << seen.str();
+                }
+            }
+        }
     }
 
 } // namespace

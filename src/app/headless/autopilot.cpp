@@ -23,6 +23,12 @@ namespace {
     constexpr std::string_view CoinPrompt = " FLIP COIN?  <H>eads <T>ails";
     constexpr std::string_view SavePrompt = "SAVE SCORE TO DISK (Y/N)?";
     constexpr std::string_view AnotherPrompt = "ANOTHER GAME (Y/N) ?";
+    constexpr std::string_view InitialsPrompt = "INPUT INITIALS:";
+    constexpr std::string_view TableLine = " ANY KEY TO RETURN TO GAME";
+    // Every third game's score is saved, so that long sessions keep the
+    // score file busy.
+    constexpr int SaveScoreEvery = 3;
+    constexpr KeyPress EnterKey { .scanCode = 28 };
     constexpr std::string_view OptionsLabel = "<O>PTIONS";
     // Text row 1 from this column.
     constexpr int OptionsColumn = 70;
@@ -149,8 +155,12 @@ Prompt ClassifyScreen(const ScreenLook& look)
         return Prompt::CoinToss;
     if (HasAt(message, 38 - MessageFirstColumn, SavePrompt))
         return Prompt::SaveScore;
+    if (HasAt(message, 38 - MessageFirstColumn, InitialsPrompt))
+        return Prompt::InitialsEntry;
     if (!AllBlank(message))
         return Prompt::Unknown;
+    if (look.tableLine == TableLine)
+        return Prompt::ScoreTable;
     if (look.resultBox)
         return look.anotherGameLine == AnotherPrompt ? Prompt::AnotherGame : Prompt::Unknown;
     return look.optionsLabel == OptionsLabel ? Prompt::HumanToMove : Prompt::Unknown;
@@ -213,6 +223,7 @@ Autopilot::Autopilot(Game& g, HeadlessHost& h, AutopilotOptions o)
     , host(h)
     , options(o)
     , random(o.seed)
+    , initialsRandom(o.seed ^ 0x1A17u)
 {
 }
 
@@ -247,6 +258,9 @@ ScreenLook Autopilot::Look()
         ? std::string(static_cast<std::size_t>(messageLength), ' ')
         : ScreenText(machine, 2, MessageFirstColumn, messageLength);
     look.resultBox = ResultBoxShown(machine);
+    // The panel's cyan edge and black inside at its top-left corner.
+    if (machine.ReadPixel(55, 36) == 3 && machine.ReadPixel(80, 47) == 0)
+        look.tableLine = ScreenText(machine, 21, 26, static_cast<int>(TableLine.size()));
     if (look.resultBox)
         look.anotherGameLine = ScreenText(machine, 13, 31, static_cast<int>(AnotherPrompt.size()));
     return look;
@@ -262,7 +276,13 @@ void Autopilot::OnIdle()
         Type('H');
         return;
     case Prompt::SaveScore:
-        Type('N');
+        Type((gamesEnded + 1) % SaveScoreEvery == 0 ? 'Y' : 'N');
+        return;
+    case Prompt::InitialsEntry:
+        TypeInitials();
+        return;
+    case Prompt::ScoreTable:
+        Type(' ');
         return;
     case Prompt::AnotherGame:
         ++gamesEnded;
@@ -292,6 +312,16 @@ void Autopilot::Type(char character)
 {
     if (const std::optional<KeyPress> key = KeyForCharacter(character))
         host.AddKey(*key);
+}
+
+void Autopilot::TypeInitials()
+{
+    // None to three letters; fewer than three end with Enter.
+    const unsigned letters = initialsRandom() % 4;
+    for (unsigned n = 0; n < letters; ++n)
+        Type(static_cast<char>('A' + initialsRandom() % 26));
+    if (letters < 3)
+        host.AddKey(EnterKey);
 }
 
 void Autopilot::PlaceRedPiece(const PaddedBoard& board)

@@ -39,7 +39,7 @@ using PaddedBoard = std::array<char, static_cast<std::size_t>(PaddedColumns*(Boa
 [[nodiscard]] std::vector<Cell> CapturingCells(const PaddedBoard& board, char mover);
 
 // What the program waits for, as the screen tells it.
-enum class Prompt { CoinToss, SaveScore, AnotherGame, HumanToMove, Unknown };
+enum class Prompt { CoinToss, SaveScore, InitialsEntry, ScoreTable, AnotherGame, HumanToMove, Unknown };
 
 // The parts of the screen the autopilot reads, as plain characters ('?' for
 // a cell that matches no glyph).
@@ -53,6 +53,8 @@ struct ScreenLook {
     std::string anotherGameLine {};
     // The green edge of the game-over box is on the screen.
     bool resultBox = false;
+    // Row 21 from column 26 while the score table's panel covers the board.
+    std::string tableLine {};
     friend bool operator==(const ScreenLook&, const ScreenLook&) = default;
 };
 
@@ -102,6 +104,9 @@ private:
     HeadlessHost& host;
     AutopilotOptions options;
     std::mt19937 random;
+    // The initials typed for a score, drawn apart from the moves so that
+    // saving scores changes no game's course.
+    std::mt19937 initialsRandom;
     int gamesEnded = 0;
     // What the screen showed at the last call and the board at the last
     // human move, to tell an answer the program ignored.
@@ -121,6 +126,7 @@ private:
     [[nodiscard]] std::string OptionsLabelText();
     void CheckProgress(const ScreenLook& look, const PaddedBoard& board);
     void Type(char character);
+    void TypeInitials();
     void PlaceRedPiece(const PaddedBoard& board);
     [[nodiscard]] Cell Choose(const std::vector<Cell>& cells);
     [[noreturn]] void Fail(const std::string& what, const ScreenLook& look) const;

@@ -94,6 +94,7 @@ namespace {
         static const std::map<std::string, std::function<void(RunnerOptions&)>, std::less<>> flags {
             { "--json", [](RunnerOptions& options) { options.json = true; } },
             { "--no-sounds", [](RunnerOptions& options) { options.keepSounds = false; } },
+            { "--fail-writes", [](RunnerOptions& options) { options.failWrites = true; } },
             { "--autopilot", [](RunnerOptions& options) { options.autopilot = true; } },
             { "--help", [](RunnerOptions& options) { options.help = true; } },
         };
@@ -170,6 +171,7 @@ std::string UsageText()
            "  --mouse BUTTONS      the mouse driver's buttons, 0 for none (default 0)\n"
            "  --json               the report as one JSON object\n"
            "  --no-sounds          keep no sound log and leave it out of the report\n"
+           "  --fail-writes        every write of the game's files fails, as on a full disk\n"
            "  --autopilot          play the human's side when the script has ended\n"
            "  --seed N             the autopilot's random seed (default 1)\n"
            "  --policy first|random  the first capturing cell, or one at random\n"

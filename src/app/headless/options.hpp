@@ -25,6 +25,9 @@ struct RunnerOptions {
     // Whether the report lists the sounds; without it the runner keeps no
     // sound log, so a long session's memory stays flat.
     bool keepSounds = true;
+    // Every write of the game's files fails and leaves the file as it was,
+    // as on a full disk; screenshots are still written.
+    bool failWrites = false;
     bool autopilot = false;
     std::uint32_t seed = 1;
     AutopilotPolicy policy = AutopilotPolicy::Random;

@@ -24,7 +24,10 @@ namespace {
 
     HeadlessHost::Options HostOptions(const RunnerOptions& options)
     {
-        return { .folder = options.folder, .start = options.start, .mouseButtons = options.mouseButtons };
+        return { .folder = options.folder,
+            .start = options.start,
+            .mouseButtons = options.mouseButtons,
+            .failWrites = options.failWrites };
     }
 
     HostEvent KeyEvent(const KeyPress& key)

@@ -42,7 +42,16 @@ public:
     void PlaySound(const SoundEvent& sound) override;
     void WarpPointer(int x, int y) override { headless.WarpPointer(x, y); }
     int MouseButtonCount() override { return headless.MouseButtonCount(); }
-    std::filesystem::path Folder() override { return headless.Folder(); }
+    std::vector<std::string> FileNames() override { return headless.FileNames(); }
+    FileRead ReadWholeFile(std::string_view name, std::size_t maxBytes) override
+    {
+        return headless.ReadWholeFile(name, maxBytes);
+    }
+    bool ReplaceWholeFile(std::string_view name, std::string_view contents) override
+    {
+        return headless.ReplaceWholeFile(name, contents);
+    }
+    FileProbe ProbeFile(std::string_view name) override { return headless.ProbeFile(name); }
 
 private:
     HeadlessHost& headless;

@@ -34,6 +34,7 @@ namespace {
 
 HeadlessHost::HeadlessHost(Options options)
     : options(std::move(options))
+    , files(this->options.folder)
 {
     // A whole game makes some 4,500 tones and notes; room for two games
     // keeps the log from being copied over and over as it grows.

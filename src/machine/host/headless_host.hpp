@@ -2,12 +2,15 @@
 // for screenshots. Time moves only when the program waits: a delay returns at
 // once with the clock moved on. Input is delivered from a queue of scripted
 // events; when the program waits for input and nothing is left, WaitUntil
-// throws ScriptEnded.
+// throws ScriptEnded. The game's files are kept in a folder, as the window
+// keeps them, and every write of them can be made to fail, as on a full disk.
 #pragma once
 
+#include "machine/host/folder_files.hpp"
 #include "machine/host/host.hpp"
 
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,6 +26,9 @@ public:
         std::filesystem::path folder = ".";
         CalendarTime start { 1990, 3, 15, 12, 0, 0 };
         int mouseButtons = 0;
+        // Every ReplaceWholeFile fails and leaves the file as it was, as on
+        // a full disk; reading and probing work as before.
+        bool failWrites = false;
     };
     // One scripted step: delivered when the program next waits for input
     // (atTick empty), or when the virtual clock reaches atTick.
@@ -56,7 +62,10 @@ public:
     void ClearSounds() { sounds.clear(); }
     [[nodiscard]] std::uint64_t Ticks() const { return nowPit / PitCountsPerTick; }
     // Writes the frame through its palette as a PNG (640 x 200 graphics,
-    // 640 x 400 text screen); false when the file cannot be written.
+    // 640 x 400 text screen), replaced whole as the game's files are (not
+    // failed by failWrites: a screenshot is the test's, not the game's);
+    // false when the file cannot be written, and then what was at the path
+    // is left as it was.
     [[nodiscard]] static bool WritePng(const Frame& frame, const std::filesystem::path& file);
 
     std::uint64_t NowPit() override { return nowPit; }
@@ -67,10 +76,17 @@ public:
     void PlaySound(const SoundEvent& sound) override { sounds.push_back(sound); }
     void WarpPointer(int, int) override { }
     int MouseButtonCount() override { return options.mouseButtons; }
-    std::filesystem::path Folder() override { return options.folder; }
+    std::vector<std::string> FileNames() override { return files.Names(); }
+    FileRead ReadWholeFile(std::string_view name, std::size_t maxBytes) override { return files.Read(name, maxBytes); }
+    bool ReplaceWholeFile(std::string_view name, std::string_view contents) override
+    {
+        return !options.failWrites && files.Replace(name, contents);
+    }
+    FileProbe ProbeFile(std::string_view name) override { return files.Probe(name); }
 
 private:
     Options options;
+    FolderFiles files;
     std::uint64_t nowPit = 0;
     std::deque<ScriptedInput> plain;
     // Kept in the order of their ticks; steps of one tick in the order added.

@@ -4,7 +4,13 @@
 //
 // The mouse pointer is left out on purpose: a screenshot shows the game's
 // own pixels, which is what the tests compare.
+//
+// The PNG is made in memory and put in place by the same whole-file replace
+// as the game's files: libpng writing to a file removes it when the write
+// fails, and would take an earlier screenshot, or whatever else was at the
+// path, with it.
 #include "machine/font/font.hpp"
+#include "machine/host/folder_files.hpp"
 #include "machine/host/headless_host.hpp"
 
 #include <cstdint>
@@ -89,9 +95,12 @@ bool HeadlessHost::WritePng(const Frame& frame, const std::filesystem::path& fil
     png.width = static_cast<png_uint_32>(rgb.width);
     png.height = static_cast<png_uint_32>(rgb.height);
     png.format = PNG_FORMAT_RGB;
-    const int written = png_image_write_to_file(&png, file.string().c_str(), 0, rgb.bytes.data(), 0, nullptr);
+    // Room for the largest PNG the image can make, so one pass encodes it.
+    std::vector<std::uint8_t> encoded(PNG_IMAGE_PNG_SIZE_MAX(png));
+    png_alloc_size_t size = encoded.size();
+    const int made = png_image_write_to_memory(&png, encoded.data(), &size, 0, rgb.bytes.data(), 0, nullptr);
     png_image_free(&png);
-    return written != 0;
+    return made != 0 && ReplaceFileAt(file, std::string_view(reinterpret_cast<const char*>(encoded.data()), size));
 }
 
 } // namespace zorvano

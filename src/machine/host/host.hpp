@@ -2,16 +2,20 @@
 //
 // A host gives the time in PIT counts, the time of day and the date, blocks
 // until a deadline or an input event, hands over input events, shows frames,
-// makes the speaker's sounds heard and names the folder the game's files live
-// in. Two hosts exist: the headless one of the tests and the runner, and the
-// SDL2 window. No SDL type crosses this interface.
+// makes the speaker's sounds heard and keeps the game's files. Two hosts
+// exist: the headless one of the tests and the runner, and the SDL2 window;
+// both keep the files in a folder (folder_files.hpp). No SDL type and no
+// file system type crosses this interface, so that a host without a file
+// system (the browser page) can keep the files its own way.
 #pragma once
 
 #include "machine/machine.hpp"
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace zorvano {
 
@@ -62,6 +66,33 @@ struct SoundEvent {
 
 enum class WaitKind { Delay, Input };
 
+// Why a file could not be read whole.
+enum class ReadFailure {
+    // Nothing is kept under the name.
+    Missing,
+    // Something is there but does not read as a file: a folder, no
+    // permission, an error of the device.
+    Unreadable,
+    // The file holds more than the reader's limit; it was not read.
+    TooLarge,
+};
+
+// A file read whole: its bytes, or why there are none.
+struct FileRead {
+    std::optional<ReadFailure> failure {};
+    // Every byte of the file when failure is empty.
+    std::string contents {};
+};
+
+// What a name of the game's files allows now.
+struct FileProbe {
+    // A file is there that opens for reading.
+    bool readable = false;
+    // ReplaceWholeFile may put a file there: nothing is there and the host
+    // may create a file, or a file is there that the user may write.
+    bool replaceable = false;
+};
+
 class Host {
 public:
     virtual ~Host() = default;
@@ -85,8 +116,23 @@ public:
     virtual void WarpPointer(int x, int y) = 0;
     // 0 when no mouse driver is present, else its number of buttons.
     [[nodiscard]] virtual int MouseButtonCount() = 0;
-    // The folder the game keeps its files in.
-    [[nodiscard]] virtual std::filesystem::path Folder() = 0;
+
+    // The game's files. A name is one plain name (no folder part, checked by
+    // the machine) in the one place the host keeps the game's files; the
+    // machine resolves the PC's case-insensitive names through FileNames.
+    // None of these throws: every error is an answer.
+
+    // The names of everything kept, in no particular order.
+    [[nodiscard]] virtual std::vector<std::string> FileNames() = 0;
+    // The whole file, or why not; a file of more than maxBytes is refused
+    // without being read.
+    [[nodiscard]] virtual FileRead ReadWholeFile(std::string_view name, std::size_t maxBytes) = 0;
+    // Replaces the file by contents as one step: afterwards the name holds
+    // either all of contents (true) or what it held before (false). A file
+    // the user may not write is never replaced.
+    [[nodiscard]] virtual bool ReplaceWholeFile(std::string_view name, std::string_view contents) = 0;
+    // What the name allows now; asks nothing and changes nothing.
+    [[nodiscard]] virtual FileProbe ProbeFile(std::string_view name) = 0;
 };
 
 // The keystroke a key press puts into the BIOS buffer (extended form), as a

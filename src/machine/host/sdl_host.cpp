@@ -158,7 +158,6 @@ struct SdlHost::Window {
     int shownHeight = 0;
     TextureHandle arrow;
     bool mouse = true;
-    std::filesystem::path folder = ".";
 
     // The frame shown last, copied so that it can be drawn again at any time.
     bool haveFrame = false;
@@ -215,9 +214,6 @@ SdlHost::Window::Window(const Options& options)
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StopTextInput();
     CreateArrow();
-    std::error_code error;
-    if (std::filesystem::path current = std::filesystem::current_path(error); !error)
-        folder = current;
     Redraw();
 }
 
@@ -496,7 +492,21 @@ void SdlHost::Window::Warp(int x, int y)
     SDL_WarpMouseInWindow(sdlWindow.get(), static_cast<int>(at.x), static_cast<int>(at.y));
 }
 
+namespace {
+
+    // The folder current at the start, so that a later change of it cannot
+    // move the game's files.
+    std::filesystem::path StartFolder()
+    {
+        std::error_code error;
+        std::filesystem::path current = std::filesystem::current_path(error);
+        return error ? std::filesystem::path(".") : current;
+    }
+
+} // namespace
+
 SdlHost::SdlHost(Options options)
+    : files(StartFolder())
 {
     CatchQuitSignals();
     const SignalsHeld held;
@@ -574,9 +584,24 @@ int SdlHost::MouseButtonCount()
     return window->mouse ? MouseButtonsOffered : 0;
 }
 
-std::filesystem::path SdlHost::Folder()
+std::vector<std::string> SdlHost::FileNames()
 {
-    return window->folder;
+    return files.Names();
+}
+
+FileRead SdlHost::ReadWholeFile(std::string_view name, std::size_t maxBytes)
+{
+    return files.Read(name, maxBytes);
+}
+
+bool SdlHost::ReplaceWholeFile(std::string_view name, std::string_view contents)
+{
+    return files.Replace(name, contents);
+}
+
+FileProbe SdlHost::ProbeFile(std::string_view name)
+{
+    return files.Probe(name);
 }
 
 } // namespace zorvano

@@ -8,6 +8,7 @@
 // the game runs on in silence. No SDL type appears here.
 #pragma once
 
+#include "machine/host/folder_files.hpp"
 #include "machine/host/host.hpp"
 #include "machine/host/sdl_clock.hpp"
 
@@ -55,7 +56,11 @@ public:
     void PlaySound(const SoundEvent& sound) override;
     void WarpPointer(int x, int y) override;
     int MouseButtonCount() override;
-    std::filesystem::path Folder() override;
+    // The game's files, in the folder current at the start.
+    std::vector<std::string> FileNames() override;
+    FileRead ReadWholeFile(std::string_view name, std::size_t maxBytes) override;
+    bool ReplaceWholeFile(std::string_view name, std::string_view contents) override;
+    FileProbe ProbeFile(std::string_view name) override;
 
 private:
     // The window, its picture and its input (sdl_host.cpp).
@@ -63,6 +68,7 @@ private:
     PitClock clock;
     std::unique_ptr<Window> window;
     std::unique_ptr<SdlSpeaker> speaker;
+    FolderFiles files;
 };
 
 } // namespace zorvano

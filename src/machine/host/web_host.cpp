@@ -46,6 +46,17 @@ namespace {
 
     EM_JS(void, WebFolder, (char* name, int size), { stringToUTF8(Module.zorvanoHost.folder, name, size); });
 
+    // Writes the folder back to the page's IndexedDB, after the game has
+    // replaced a file in it.
+    EM_JS(void, WebKeepFiles, (), { Module.zorvanoHost.keepFiles(); });
+
+    std::filesystem::path PageFolder()
+    {
+        std::array<char, 256> name {};
+        WebFolder(name.data(), static_cast<int>(name.size()));
+        return name.data();
+    }
+
     // The kinds of event the page queues, as web_host.js numbers them.
     enum class PageEvent { Key = 0, PointerMoved = 1, ButtonPressed = 2, ButtonReleased = 3 };
 
@@ -122,10 +133,8 @@ void ToCanvasOrder(std::vector<std::uint32_t>& picture)
 
 WebHost::WebHost()
     : startMs(WebNowMs())
+    , files(PageFolder())
 {
-    std::array<char, 256> name {};
-    WebFolder(name.data(), static_cast<int>(name.size()));
-    folder = name.data();
     std::vector<std::uint32_t> arrow = ArrowPicture();
     ToCanvasOrder(arrow);
     WebSetArrow(arrow.data(), ArrowWidth, ArrowHeight);
@@ -243,9 +252,29 @@ int WebHost::MouseButtonCount()
     return 2;
 }
 
-std::filesystem::path WebHost::Folder()
+std::vector<std::string> WebHost::FileNames()
 {
-    return folder;
+    return files.Names();
+}
+
+FileRead WebHost::ReadWholeFile(std::string_view name, std::size_t maxBytes)
+{
+    return files.Read(name, maxBytes);
+}
+
+bool WebHost::ReplaceWholeFile(std::string_view name, std::string_view contents)
+{
+    // The file is replaced as in a folder on disk (a temporary file renamed
+    // over it); only a whole new file is written back.
+    const bool replaced = files.Replace(name, contents);
+    if (replaced)
+        WebKeepFiles();
+    return replaced;
+}
+
+FileProbe WebHost::ProbeFile(std::string_view name)
+{
+    return files.Probe(name);
 }
 
 } // namespace zorvano

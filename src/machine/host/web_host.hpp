@@ -2,7 +2,7 @@
 //
 // The page (web/index.html, web/web_host.js) holds a 640 x 200 canvas shown
 // at 4:3 with sharp pixels, the pointer drawn over it, the keyboard and
-// pointer handlers, the speaker's audio thread and the game's folder in the
+// pointer handlers, the speaker's audio thread and the game's files in the
 // browser's persistent storage. This host is the C++ side of it: the clock
 // from performance.now(), waits that are real waits of the page's event loop
 // (through Asyncify: the game's blocking calls sleep in the browser until
@@ -10,12 +10,14 @@
 // but this host and the page's entry knows it runs in a browser.
 #pragma once
 
+#include "machine/host/folder_files.hpp"
 #include "machine/host/host.hpp"
 #include "machine/host/web_speaker.hpp"
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace zorvano {
@@ -33,7 +35,13 @@ public:
     void PlaySound(const SoundEvent& sound) override;
     void WarpPointer(int x, int y) override;
     int MouseButtonCount() override;
-    std::filesystem::path Folder() override;
+    // The game's files live in a folder of Emscripten's file system that
+    // mirrors the page's IndexedDB (read in before the game starts); a file
+    // replaced there is then written back to IndexedDB.
+    std::vector<std::string> FileNames() override;
+    FileRead ReadWholeFile(std::string_view name, std::size_t maxBytes) override;
+    bool ReplaceWholeFile(std::string_view name, std::string_view contents) override;
+    FileProbe ProbeFile(std::string_view name) override;
 
 private:
     // Puts the picture on the canvas again when the blinking glyphs of the
@@ -45,7 +53,7 @@ private:
     double startMs = 0.0;
     std::uint64_t lastPit = 0;
     WebSpeaker speaker;
-    std::filesystem::path folder;
+    FolderFiles files;
 
     // The frame shown last, kept so that blinking can redraw it.
     bool haveFrame = false;
