@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Sets up what is missing, then builds and runs every test twice: once with
 # g++ and warnings as errors, once with clang under AddressSanitizer and
-# UndefinedBehaviorSanitizer. ZORVANO_FUZZ_SECONDS > 0 adds a fuzz campaign.
+# UndefinedBehaviorSanitizer, then plays the browser page in headless Chromium.
+# ZORVANO_FUZZ_SECONDS > 0 adds a fuzz campaign; ZORVANO_JOBS caps the build's
+# jobs; ZORVANO_WEB_TEST=0 leaves the browser page out (said so loudly).
 set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/setup.sh
 
-jobs=$(nproc)
+jobs=${ZORVANO_JOBS:-$(nproc)}
 fuzz_seconds=${ZORVANO_FUZZ_SECONDS:-0}
 
 echo "== layering and format"
@@ -32,5 +34,11 @@ if [ "$fuzz_seconds" -gt 0 ]; then
   trap 'rm -rf "$work"' EXIT
   cp fuzz/corpus/field_reader/* "$work"/
   build/asan/fuzz/fuzz_field_reader -max_total_time="$fuzz_seconds" -timeout=5 "$work"
+fi
+echo "== the browser page"
+if [ "${ZORVANO_WEB_TEST:-1}" = 0 ]; then
+  echo "!! browser page NOT tested (ZORVANO_WEB_TEST=0)"
+else
+  bash web/test/run.sh
 fi
 echo "== all tests passed"
