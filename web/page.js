@@ -1,7 +1,8 @@
 // The page around the game: the still title card whose Play button (or any
 // key) starts the game, so that the browser allows its sound from the first
 // click on; the fullscreen button; the links that take the saved game out of
-// the browser's storage and put one back; the messages under the screen.
+// the browser's storage and put one back; the switch for keyboard play (the
+// file NOMOUSE, as on the PC); the messages under the screen.
 // The game and its host are in zorvano.js (web_host.js is the host's half
 // on this side).
 var Module = {
@@ -73,10 +74,19 @@ var Module = {
       say('Saved game stored: press L in the game to load it.');
     });
 
+    byId('keyboard-only').addEventListener('change', () => {
+      const files = Module.zorvanoHost.files;
+      if (byId('keyboard-only').checked) files.write('NOMOUSE', new Uint8Array(0));
+      else files.remove('NOMOUSE');
+      say(started ? 'Keyboard play changes at the next start of the page.' : '');
+    });
+
     return {
       say,
       ready() {
         ready = true;
+        byId('keyboard-only').checked = Module.zorvanoHost.files.read('NOMOUSE') !== null;
+        byId('keyboard-only').disabled = false;
         byId('play').disabled = false;
         byId('card-hint').textContent = 'or press any key';
         byId('play').focus();

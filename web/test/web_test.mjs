@@ -201,10 +201,10 @@ async function play() {
 await page.goto(url);
 await page.waitForFunction(() => !document.getElementById('play').disabled, { timeout: 20000 });
 const readyMs = await page.evaluate(() => performance.getEntriesByName('zorvano-play-ready')[0].startTime);
-await page.evaluate(async () => {
-  Module.zorvanoHost.files.write('NOMOUSE', new Uint8Array(0));
-  await Module.zorvanoHost.files.synced();
-});
+// Keyboard play, as a player asks for it: the switch keeps NOMOUSE.
+await page.click('#keyboard-only');
+await page.evaluate(() => Module.zorvanoHost.files.synced());
+check(await page.evaluate(() => Module.zorvanoHost.files.read('NOMOUSE') !== null), 'the keyboard switch keeps NOMOUSE');
 await play();
 await page.waitForFunction(() => Module.zorvanoHost.frames > 0, { timeout: 20000 });
 const firstFrameFiles = [...new Set(requested)];
@@ -346,10 +346,8 @@ check(!(l instanceof Error), 'the board after the reload and L, Y is the board t
 
 // ---- 3. Mouse play: no NOMOUSE, a click on a legal cell ------------------------
 
-await page.evaluate(async () => {
-  Module.zorvanoHost.files.remove('NOMOUSE');
-  await Module.zorvanoHost.files.synced();
-});
+await page.click('#keyboard-only');
+await page.evaluate(() => Module.zorvanoHost.files.synced());
 await page.reload();
 await play();
 await waitFor('the coin toss in mouse play', coinPrompt, 40000);
