@@ -6,7 +6,7 @@
 # jobs; ZORVANO_WEB_TEST=0 leaves the browser page out (said so loudly).
 set -euo pipefail
 cd "$(dirname "$0")"
-bash scripts/setup.sh
+bash scripts/setup.sh test
 
 jobs=${ZORVANO_JOBS:-$(nproc)}
 fuzz_seconds=${ZORVANO_FUZZ_SECONDS:-0}

@@ -1,14 +1,43 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need from Debian's packages, only when
-# something is missing, so a second run costs almost nothing.
+# Installs from Debian's packages what is missing, only when something is, so
+# a second run costs almost nothing and prints nothing.
+#
+#   setup.sh build   what building and playing the game need (play.sh)
+#   setup.sh test    that, and the tools the tests run with (test.sh; the default)
 set -euo pipefail
 
-packages=(
-  cmake g++ clang libclang-rt-14-dev clang-format make pkg-config
-  libsdl2-dev libpng-dev zlib1g-dev libgtest-dev googletest
+# == Building and playing: the compiler, the build tools, the libraries the
+# game links and the console fonts it embeds. A library the build needs goes
+# here, one line each.
+build_packages=(
+  g++
+  cmake
+  make
+  pkg-config
+  libsdl2-dev
+  libpng-dev
+  zlib1g-dev
   console-setup-linux
-  xvfb xdotool x11-apps imagemagick python3
 )
+
+# == Testing: the second compiler with its sanitizers, the formatter,
+# GoogleTest, the window tests' X server and tools, and the validators of the
+# installed desktop files and the Debian package.
+test_packages=(
+  clang libclang-rt-14-dev clang-format
+  libgtest-dev googletest
+  xvfb xdotool x11-apps imagemagick python3
+  desktop-file-utils appstream man-db groff-base dpkg-dev
+)
+
+case "${1:-test}" in
+  build) packages=("${build_packages[@]}") ;;
+  test) packages=("${build_packages[@]}" "${test_packages[@]}") ;;
+  *)
+    echo "usage: setup.sh [build|test]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do
@@ -21,11 +50,17 @@ if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 
-echo "Installing: ${missing[*]}"
+echo "Installing from Debian: ${missing[*]}"
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
   sudo=(sudo)
 fi
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -q
-"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+# apt's own lines only when it fails.
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+if ! { "${sudo[@]}" apt-get update -q && "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
+  cat "$log" >&2
+  echo "setup.sh: installing failed" >&2
+  exit 1
+fi

@@ -1,7 +1,10 @@
 // psf_embed: turns two console fonts into the C++ source of the machine's
 // character sets, so that the program needs no font file when it runs.
 //
-//   psf_embed <font8.psf.gz> <font16.psf.gz> <output.cpp>
+//   psf_embed [--verbose] <font8.psf.gz> <font16.psf.gz> <output.cpp>
+//
+// Quiet when it succeeds: the codes a font lacks are glyphs the game never
+// prints, so they are listed only with --verbose, not among a build's notes.
 //
 // Each of the 256 PC character codes (code page 437) is looked up by its
 // Unicode character in the font's Unicode table; a character the font lacks
@@ -168,18 +171,23 @@ bool WriteWhole(const std::filesystem::path& file, const std::string& text)
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        std::cerr << "usage: psf_embed <font8.psf.gz> <font16.psf.gz> <output.cpp>\n";
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    const bool verbose = !arguments.empty() && arguments.front() == "--verbose";
+    if (verbose)
+        arguments.erase(arguments.begin());
+    if (arguments.size() != 3) {
+        std::cerr << "usage: psf_embed [--verbose] <font8.psf.gz> <font16.psf.gz> <output.cpp>\n";
         return 2;
     }
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
     std::optional<PsfFont> font8 = LoadFont(arguments[0], 8);
     std::optional<PsfFont> font16 = LoadFont(arguments[1], 16);
     if (!font8 || !font16)
         return 1;
     EmbeddedFont embedded8 = InPcOrder(*font8);
     EmbeddedFont embedded16 = InPcOrder(*font16);
-    Report(arguments[0], embedded8);
-    Report(arguments[1], embedded16);
+    if (verbose) {
+        Report(arguments[0], embedded8);
+        Report(arguments[1], embedded16);
+    }
     return WriteWhole(arguments[2], Source(arguments[0], embedded8, arguments[1], embedded16)) ? 0 : 1;
 }
