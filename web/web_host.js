@@ -329,6 +329,9 @@ Module.zorvanoHost = (() => {
     start,
     createSpeaker,
     toggleFullscreen,
+    // The USB HID usage a KeyboardEvent.code stands for; undefined for a
+    // key the game has no use for.
+    usageOfCode: (code) => usages[code],
     // What the game does now: 'running', 'delay' (time passes) or 'input'
     // (it waits for the player); how many waits for the player began; how
     // many frames were put on the canvas.

@@ -201,6 +201,21 @@ async function play() {
 await page.goto(url);
 await page.waitForFunction(() => !document.getElementById('play').disabled, { timeout: 20000 });
 const readyMs = await page.evaluate(() => performance.getEntriesByName('zorvano-play-ready')[0].startTime);
+
+// Keys by their place: the USB usages the window's key table is indexed by.
+{
+  const cases = [['KeyA', 4], ['KeyZ', 29], ['Digit1', 30], ['Digit0', 39], ['Enter', 40], ['Escape', 41],
+    ['Space', 44], ['Backslash', 49], ['F1', 58], ['F10', 67], ['F12', 69], ['Insert', 73], ['ArrowRight', 79],
+    ['ArrowUp', 82], ['NumpadEnter', 88], ['Numpad1', 89], ['Numpad9', 97], ['Numpad0', 98], ['IntlBackslash', 100],
+    ['ShiftRight', 229], ['AltRight', 230], ['MetaLeft', null], ['Lang1', null]];
+  const got = await page.evaluate((codes) => codes.map((code) => {
+    const usage = Module.zorvanoHost.usageOfCode(code);
+    return usage === undefined ? null : usage;
+  }),
+    cases.map((c) => c[0]));
+  const wrong = cases.filter((c, i) => got[i] !== c[1]).map((c) => `${c[0]} gave ${got[cases.indexOf(c)]}`);
+  check(wrong.length === 0, `KeyboardEvent.code to the key's usage (${wrong.join(', ') || cases.length + ' keys'})`);
+}
 // Keyboard play, as a player asks for it: the switch keeps NOMOUSE.
 await page.click('#keyboard-only');
 await page.evaluate(() => Module.zorvanoHost.files.synced());
