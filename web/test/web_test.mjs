@@ -347,16 +347,38 @@ l = await waitFor('the restored board', (x) => keyboardTurn(x) && x.rows.join(''
 check(!(l instanceof Error), 'the board after the reload and L, Y is the board that was saved' +
   (l instanceof Error ? `: ${l.message}` : ''));
 
-// An upload is refused unless it is a saved game.
+// The links: the saved game downloads as it is kept; an upload is kept only
+// when it passes the load's checks, and a damaged one changes nothing.
 {
-  const answers = await page.evaluate((good) => {
-    const host = Module.zorvanoHost;
-    const damaged = new Uint8Array(good);
-    damaged[5] = 44; // a comma inside a board line shifts its columns
-    return [host.savedGameAccepted(new Uint8Array(good)), host.savedGameAccepted(damaged),
-      host.savedGameAccepted(new TextEncoder().encode('hello'))];
-  }, savedBytes);
-  check(JSON.stringify(answers) === '[true,false,false]', `an upload must pass the load's checks (${answers})`);
+  const downloads = fs.mkdtempSync(path.join(profile, 'downloads-'));
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await page.click('#download');
+  const downloaded = path.join(downloads, 'ZORVNO.GM');
+  for (let waited = 0; waited < 5000 && !fs.existsSync(downloaded); waited += 100) await sleep(100);
+  check(fs.existsSync(downloaded) && Buffer.compare(fs.readFileSync(downloaded), Buffer.from(savedBytes)) === 0,
+    'the download link gives the saved game byte for byte');
+
+  const upload = async (name, bytes) => {
+    const file = path.join(downloads, name);
+    fs.writeFileSync(file, bytes);
+    const before = await page.evaluate(() => document.getElementById('message').textContent);
+    await (await page.$('#upload-file')).uploadFile(file);
+    await page.waitForFunction((text) => document.getElementById('message').textContent !== text, {}, before);
+    await page.evaluate(() => Module.zorvanoHost.files.synced());
+    return page.evaluate(() => ({ message: document.getElementById('message').textContent,
+      kept: Array.from(Module.zorvanoHost.files.read('ZORVNO.GM') || []) }));
+  };
+  const damaged = Buffer.from(savedBytes);
+  damaged[5] = 44; // a comma inside a board line would shift its columns
+  const refused = await upload('damaged.gm', damaged);
+  check(/damaged/.test(refused.message) && Buffer.compare(Buffer.from(refused.kept), Buffer.from(savedBytes)) === 0,
+    `a damaged upload is refused and the kept game stays (${refused.message})`);
+  await page.evaluate(() => Module.zorvanoHost.files.remove('ZORVNO.GM'));
+  const taken = await upload('good.gm', Buffer.from(savedBytes));
+  check(/stored/.test(taken.message) && Buffer.compare(Buffer.from(taken.kept), Buffer.from(savedBytes)) === 0,
+    `a good upload is kept as ZORVNO.GM (${taken.message})`);
+  const text = await page.evaluate(() => Module.zorvanoHost.savedGameAccepted(new TextEncoder().encode('hello')));
+  check(text === false, 'a text that is no saved game does not pass the checks');
 }
 
 // ---- 3. Mouse play: no NOMOUSE, a click on a legal cell ------------------------
