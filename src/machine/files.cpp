@@ -69,6 +69,15 @@ bool Machine::FileExists(std::string_view name) const
     return found && host.ProbeFile(*found).readable;
 }
 
+bool Machine::NameTaken(std::string_view name) const
+{
+    if (!IsPlainName(name))
+        return false;
+    const std::vector<std::string> names = host.FileNames();
+    return std::any_of(
+        names.begin(), names.end(), [&](const std::string& candidate) { return SameIgnoringCase(candidate, name); });
+}
+
 bool Machine::OpenFile(int number, std::string_view name, FileMode mode, std::size_t maxBytes)
 {
     if (!IsFileNumber(number) || files[number].open)

@@ -251,6 +251,10 @@ public:
     // True when a file of that name can be opened for reading; never fails
     // and never asks. A name is probed by its first 79 characters.
     [[nodiscard]] bool FileExists(std::string_view name) const;
+    // True when the folder holds anything of that name: a file, readable or
+    // not, or a folder. So a reader can tell "nothing there" from "something
+    // there that is no file of its own". Never fails.
+    [[nodiscard]] bool NameTaken(std::string_view name) const;
     // Opens the named file under number 1 or 2. Input reads the whole file
     // now (Append the part already there); Output and Append write it whole,
     // through a temporary file and a rename, at CloseFile. False when the

@@ -67,6 +67,17 @@ namespace {
         return TextToNumber(field);
     }
 
+    // Asks on the message line; y, Y, n and N answer, every other key is
+    // ignored. A no wipes the question with wipe blanks.
+    bool Confirmed(Machine& machine, std::string_view question, int wipe)
+    {
+        ShowMessage(machine, QuestionColumn, question);
+        if (machine.WaitKeyInSet("yYnN") == 'Y')
+            return true;
+        WipeMessage(machine, QuestionColumn, wipe);
+        return false;
+    }
+
     // The failure of a load or a save: two beeps, the message for 4 seconds,
     // the keys typed meanwhile dropped; the board is not touched.
     void Fail(Game& game, int wipe, std::string_view message)
@@ -118,11 +129,8 @@ std::optional<SavedGame> ReadSavedGame(std::string_view bytes)
 Step SaveGame(Game& game)
 {
     Machine& machine = game.machine;
-    ShowMessage(machine, QuestionColumn, "SAVE THIS GAME TO DISK (Y/N)?");
-    if (machine.WaitKeyInSet("yYnN") == 'N') {
-        WipeMessage(machine, QuestionColumn, 30);
+    if (!Confirmed(machine, "SAVE THIS GAME TO DISK (Y/N)?", 30))
         return Step::HumanTurn;
-    }
     if (game.mouseActive != 0)
         machine.HideMousePointer();
     CaptureBoardRows(game);
@@ -143,12 +151,11 @@ Step SaveGame(Game& game)
 Step LoadGame(Game& game)
 {
     Machine& machine = game.machine;
-    ShowMessage(machine, QuestionColumn, "LOAD PREVIOUS GAME FROM DISK (Y/N)?");
-    if (machine.WaitKeyInSet("yYnN") == 'N') {
-        WipeMessage(machine, QuestionColumn, 40);
+    if (!Confirmed(machine, "LOAD PREVIOUS GAME FROM DISK (Y/N)?", 40))
         return Step::HumanTurn;
-    }
-    if (!machine.FileExists(SavedGameName)) {
+    // Only nothing at all by that name is no saved game; a folder or a file
+    // that cannot be read stands where the game should be, and is damaged.
+    if (!machine.NameTaken(SavedGameName)) {
         Fail(game, 40, "NO GAME SAVED ON DISK");
         return Step::HumanTurn;
     }

@@ -463,6 +463,16 @@ namespace {
         }()) << "the listing leaves out . and ..";
     }
 
+    TEST_F(FileServices, NameTakenSeesFoldersAndFilesOfAnyCase)
+    {
+        EXPECT_FALSE(machine.NameTaken("ZORVNO.GM"));
+        fs::create_directory(File("ZORVNO.GM"));
+        EXPECT_TRUE(machine.NameTaken("ZORVNO.GM")) << "a folder takes the name";
+        Put(File("zorvano.scr"), "");
+        EXPECT_TRUE(machine.NameTaken("ZORVANO.SCR"));
+        EXPECT_FALSE(machine.NameTaken("../ZORVNO.GM"));
+    }
+
     TEST_F(FileServices, FileExistsProbesTheFirst79Characters)
     {
         std::string name;
