@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Sets up what is missing, then builds and runs every test twice: once with
 # g++ and warnings as errors, once with clang under AddressSanitizer and
-# UndefinedBehaviorSanitizer. ZORVANO_FUZZ_SECONDS > 0 adds a fuzz campaign of
-# that many seconds in all, shared among the fuzz targets.
+# UndefinedBehaviorSanitizer, then plays the browser page in headless Chromium.
+# ZORVANO_FUZZ_SECONDS > 0 adds a fuzz campaign of that many seconds in all,
+# shared among the fuzz targets; ZORVANO_JOBS caps the parallel builds and
+# tests on a shared machine; ZORVANO_WEB_TEST=0 leaves the browser page out
+# (said so loudly).
 set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/setup.sh test
 
-# ZORVANO_JOBS caps the parallel builds and tests on a shared machine.
 jobs=${ZORVANO_JOBS:-$(nproc)}
 fuzz_seconds=${ZORVANO_FUZZ_SECONDS:-0}
 
@@ -45,5 +47,11 @@ if [ "$fuzz_seconds" -gt 0 ]; then
     # A crashing input is kept beside the target, in the build folder.
     build/asan/fuzz/"$name" -max_total_time="$share" -timeout=10 -artifact_prefix=build/asan/fuzz/ "$work/$corpus"
   done
+fi
+echo "== the browser page"
+if [ "${ZORVANO_WEB_TEST:-1}" = 0 ]; then
+  echo "!! browser page NOT tested (ZORVANO_WEB_TEST=0)"
+else
+  bash web/test/run.sh
 fi
 echo "== all tests passed"

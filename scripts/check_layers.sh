@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Fails when a file includes what its layer may not see: SDL outside the SDL
-# host and the entry points, a host in the game's layers, a concrete host in
-# the machine, or a layer above. Every file under src/ counts, in subfolders
-# too, and an include is judged by the file it names however it is spelled
-# ("flow/steps.hpp", "../flow/steps.hpp", <flow/steps.hpp>).
+# host and the entry points, Emscripten outside the web host and the entry
+# points, a host in the game's layers, a concrete host in the machine, or a
+# layer above. Every file under src/ counts, in subfolders too, and an include
+# is judged by the file it names however it is spelled ("flow/steps.hpp",
+# "../flow/steps.hpp", <flow/steps.hpp>).
 #
 # Usage: check_layers.sh [ROOT]   (default: the project this script is in)
 set -uo pipefail
@@ -69,6 +70,11 @@ while IFS= read -r hit; do
   fail "SDL included outside the SDL host and the app: $hit"
 done < <(grep -rnE "${include_pattern}SDL" src tests bench fuzz tools 2>/dev/null \
   | grep -vE '^src/machine/host/sdl[^/]*:|^src/app/')
+
+while IFS= read -r hit; do
+  fail "Emscripten included outside the web host and the app: $hit"
+done < <(grep -rnE "${include_pattern}emscripten" src tests bench fuzz tools 2>/dev/null \
+  | grep -vE '^src/machine/host/web[^/]*:|^src/app/')
 
 while IFS= read -r hit; do
   file=${hit%%:*}

@@ -12,11 +12,6 @@ namespace zorvano {
 namespace {
 
     constexpr int RequestedBufferSamples = 1024;
-    // The console bell: the BIOS beep's 896 Hz, a quarter of a second, with
-    // a short pause before a bell that follows another so both are heard.
-    constexpr int BellFrequencyHz = 896;
-    constexpr std::uint64_t BellDurationPit = PitHz / 4;
-    constexpr std::uint64_t BellGapPit = PitHz / 20;
 
     void AudioCallback(void* userdata, Uint8* stream, int length)
     {
@@ -66,19 +61,11 @@ void SdlSpeaker::Play(const SoundEvent& sound)
 {
     if (device == 0)
         return;
-    std::uint64_t startPit = sound.startPit;
-    std::uint64_t endPit = sound.startPit + sound.durationPit;
-    int frequencyHz = sound.frequencyHz;
-    if (sound.kind == SoundEvent::Kind::Bell) {
-        startPit = std::max(startPit, bellFreePit);
-        endPit = startPit + BellDurationPit;
-        frequencyHz = BellFrequencyHz;
-        bellFreePit = endPit + BellGapPit;
-    }
+    const SpeakerTone tone = ToneOfSound(sound, bellFreePit);
     const std::uint64_t nowPit = clock.Now();
     SDL_LockAudioDevice(device);
-    const SpeakerTimeline::Span span = timeline.Place(startPit, endPit, nowPit);
-    synth.Add(span.start, span.end, frequencyHz);
+    const SpeakerTimeline::Span span = timeline.Place(tone.startPit, tone.endPit, nowPit);
+    synth.Add(span.start, span.end, tone.frequencyHz);
     SDL_UnlockAudioDevice(device);
 }
 

@@ -17,6 +17,10 @@ namespace {
     // 5 ms, more than a wait's wake-up takes, a tenth of a clock tick.
     constexpr std::uint64_t JoinSlackPit = PitHz / 200;
 
+    constexpr int BellFrequencyHz = 896;
+    constexpr std::uint64_t BellDurationPit = PitHz / 4;
+    constexpr std::uint64_t BellGapPit = PitHz / 20;
+
     // The PolyBLEP residual that rounds off one step of the wave at phase t.
     double PolyBlep(double t, double dt)
     {
@@ -38,6 +42,16 @@ namespace {
     }
 
 } // namespace
+
+SpeakerTone ToneOfSound(const SoundEvent& sound, std::uint64_t& bellFreePit)
+{
+    if (sound.kind != SoundEvent::Kind::Bell)
+        return { sound.startPit, sound.startPit + sound.durationPit, sound.frequencyHz };
+    const std::uint64_t startPit = std::max(sound.startPit, bellFreePit);
+    const std::uint64_t endPit = startPit + BellDurationPit;
+    bellFreePit = endPit + BellGapPit;
+    return { startPit, endPit, BellFrequencyHz };
+}
 
 std::int64_t PitToSamples(std::uint64_t pit)
 {

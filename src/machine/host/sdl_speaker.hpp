@@ -3,8 +3,11 @@
 // SpeakerTimeline turns the machine's schedule (PIT counts) into sample
 // positions of the audio stream; SpeakerSynth renders those tones as a
 // band-limited square wave. The SDL audio callback owns one of each, behind
-// the audio device's lock.
+// the audio device's lock; the browser page runs the same two, the timeline
+// beside the game and the synthesis on the page's audio thread.
 #pragma once
+
+#include "machine/host/host.hpp"
 
 #include <cstdint>
 #include <deque>
@@ -19,6 +22,19 @@ inline constexpr int SpeakerSampleRate = 48000;
 [[nodiscard]] std::int64_t PitToSamples(std::uint64_t pit);
 // The PIT count at which sample `samples` of that stream falls (floored).
 [[nodiscard]] std::uint64_t SamplesToPit(std::int64_t samples);
+
+// One sound of the schedule as the speaker plays it, in PIT counts.
+struct SpeakerTone {
+    std::uint64_t startPit = 0;
+    std::uint64_t endPit = 0;
+    int frequencyHz = 0;
+};
+
+// A tone of the schedule as it was asked for; the console bell as the BIOS
+// beep (896 Hz, a quarter of a second), queued behind a bell still sounding
+// with a short pause between, so that both are heard. bellFreePit is when
+// the last bell and its pause end; it starts at 0 and is updated here.
+[[nodiscard]] SpeakerTone ToneOfSound(const SoundEvent& sound, std::uint64_t& bellFreePit);
 
 // Maps PIT times of the schedule to sample positions of the stream. One
 // linear map (an offset) is kept while it is safe, so tones keep their

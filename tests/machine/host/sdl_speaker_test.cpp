@@ -244,5 +244,32 @@ namespace {
         }
     }
 
+    TEST(SpeakerTone, TonesPassAndBellsQueueBehindEachOther)
+    {
+        // PitHz / 4 = 298295 counts of bell, PitHz / 20 = 59659 of pause.
+        struct Case {
+            const char* name;
+            SoundEvent sound;
+            std::uint64_t bellFreeBefore;
+            SpeakerTone expected;
+            std::uint64_t bellFreeAfter;
+        };
+        const SoundEvent tone { SoundEvent::Kind::Tone, 1000, 5000, 440, 0.1 };
+        const SoundEvent bell { SoundEvent::Kind::Bell, 1000, 0, 0, 0.0 };
+        const Case cases[] = {
+            { "a tone as asked, the bell left alone", tone, 7777, { 1000, 6000, 440 }, 7777 },
+            { "a bell with none before", bell, 0, { 1000, 299295, 896 }, 358954 },
+            { "a bell behind one still sounding", bell, 400000, { 400000, 698295, 896 }, 757954 },
+        };
+        for (const Case& c : cases) {
+            std::uint64_t bellFree = c.bellFreeBefore;
+            const SpeakerTone got = ToneOfSound(c.sound, bellFree);
+            EXPECT_EQ(got.startPit, c.expected.startPit) << c.name;
+            EXPECT_EQ(got.endPit, c.expected.endPit) << c.name;
+            EXPECT_EQ(got.frequencyHz, c.expected.frequencyHz) << c.name;
+            EXPECT_EQ(bellFree, c.bellFreeAfter) << c.name;
+        }
+    }
+
 } // namespace
 } // namespace zorvano

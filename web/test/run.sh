@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# The browser page's test: installs what it needs (Debian's emscripten and
+# chromium, the npm packages of package-lock.json), builds the page into
+# build/web/ and plays it in headless Chromium (web_test.mjs), which prints
+# the page's measured figures too. Runs as root or not, with no terminal.
+set -euo pipefail
+cd "$(dirname "$0")"
+root=$(cd ../.. && pwd)
+
+bash "$root/scripts/web_setup.sh" --test
+bash "$root/web.sh" --no-serve
+npm ci --no-audit --no-fund --loglevel=error
+node web_test.mjs "$root/build/web"

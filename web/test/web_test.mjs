@@ -1,0 +1,454 @@
+// The browser page played for real: headless Chromium through puppeteer-core
+// opens build/web served on 127.0.0.1, presses Play and plays as a person
+// would, reading the board from the canvas's pixels. It checks the picture
+// as shown (4:3, sharp), a placement by the keyboard and one by the mouse,
+// a saved game that survives a reload, the speaker's tone through an
+// OfflineAudioContext, and that the page logged no error. It prints the
+// page's size, start time and idle cost, which it measures and never judges.
+//
+// Usage: node web_test.mjs PAGE_FOLDER   (CHROMIUM may name the browser)
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { execFileSync } from 'node:child_process';
+import puppeteer from 'puppeteer-core';
+
+const folder = path.resolve(process.argv[2] || 'build/web');
+const failures = [];
+let passed = 0;
+
+function check(condition, what) {
+  if (condition) {
+    ++passed;
+    console.log('ok    ' + what);
+  } else {
+    failures.push(what);
+    console.log('FAIL  ' + what);
+  }
+}
+
+// ---- The server: the page's folder on a free port, every request counted ----
+
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
+const requested = [];
+const server = http.createServer((request, response) => {
+  const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
+  const file = path.join(folder, path.normalize(name));
+  if (!file.startsWith(folder + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    response.writeHead(404);
+    response.end();
+    return;
+  }
+  requested.push(path.basename(file));
+  response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+  response.end(fs.readFileSync(file));
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const url = `http://127.0.0.1:${server.address().port}/`;
+
+// ---- The browser -------------------------------------------------------------
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
+    } catch (error) {
+      // not this one
+    }
+  }
+  throw new Error('no chromium on PATH; set CHROMIUM');
+}
+
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zorvano-web-test-'));
+const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+  '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
+if (process.getuid?.() === 0) args.push('--no-sandbox');
+const browser = await puppeteer.launch({ executablePath: findChromium(), headless: false, args });
+
+const errors = [];
+const page = await browser.newPage();
+await page.setViewport({ width: 1280, height: 1024, deviceScaleFactor: 1 });
+page.on('console', (message) => {
+  if (message.type() === 'error') errors.push('console: ' + message.text());
+});
+page.on('pageerror', (error) => errors.push('page: ' + error));
+page.on('requestfailed', (request) => errors.push('request failed: ' + request.url()));
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// ---- Reading the screen --------------------------------------------------------
+
+// Runs in the page: the canvas's pixels as the game's colour indices (the
+// shown blue of index 0 and index 1 read alike: as 0), the board's letters,
+// the keyboard cursor box, the message line, what the game waits for.
+function lookInPage() {
+  const palette = ['000000', '0000aa', '00aa00', '00aaaa', 'aa0000', 'aa00aa', 'aa5500', 'aaaaaa', '555555', '5555ff',
+    '55ff55', '55ffff', 'ff5555', 'ff55ff', 'ffff55', 'ffffff'];
+  const host = Module.zorvanoHost;
+  const canvas = document.getElementById('screen');
+  const look = { waiting: host.waiting, inputWaits: host.inputWaits, frames: host.frames, ended: host.ended,
+    pointer: !document.getElementById('pointer').hidden, graphics: canvas.width === 640 && canvas.height === 200 };
+  if (!look.graphics) return look;
+  const data = canvas.getContext('2d').getImageData(0, 0, 640, 200).data;
+  const colour = (x, y) => {
+    const i = (y * 640 + x) * 4;
+    const hex = ((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]).toString(16).padStart(6, '0');
+    const index = palette.indexOf(hex);
+    return index === 1 ? 0 : index;
+  };
+  const columnX = (c) => 30 + 25 * (c - 1);
+  const rowY = (r) => 25 + 11 * (r - 1);
+  const letter = { 9: 'B', 0: 'X', 4: 'R', 15: 'W' };
+  look.rows = [];
+  for (let r = 1; r <= 14; ++r) {
+    let row = '';
+    for (let c = 1; c <= 23; ++c) row += letter[colour(columnX(c) + 1, rowY(r) + 1)] || '?';
+    look.rows.push(row);
+  }
+  const boxAt = (c, r) => {
+    const x0 = columnX(c) + 2, y0 = rowY(r) + 2, x1 = columnX(c + 1) - 3, y1 = rowY(r + 1) - 2;
+    for (let x = x0; x <= x1; ++x) if (colour(x, y0) !== 12 || colour(x, y1) !== 12) return false;
+    for (let y = y0; y <= y1; ++y) if (colour(x0, y) !== 12 || colour(x1, y) !== 12) return false;
+    return true;
+  };
+  look.boxes = [];
+  for (let c = 1; c <= 23; ++c) for (let r = 1; r <= 14; ++r) if (boxAt(c, r)) look.boxes.push([c, r]);
+  // Text row 2 from column 36: the message and prompt line.
+  look.messageClear = true;
+  for (let y = 8; y < 16; ++y) for (let x = 280; x < 640; ++x) if (colour(x, y) !== 0) look.messageClear = false;
+  return look;
+}
+
+const look = () => page.evaluate(lookInPage);
+
+async function waitFor(what, test, timeoutMs = 30000) {
+  const deadline = Date.now() + timeoutMs;
+  let last = null;
+  while (Date.now() < deadline) {
+    last = await look();
+    if (test(last)) return last;
+    await sleep(50);
+  }
+  throw new Error(`timed out waiting for ${what}; last look: ${JSON.stringify(last && { ...last, rows: undefined })}\n` +
+    (last && last.rows ? last.rows.join('\n') : ''));
+}
+
+const boardShown = (l) => l.graphics && l.rows && l.rows.join('').split('').filter((ch) => ch === 'B').length > 100;
+const coinPrompt = (l) => l.waiting === 'input' && boardShown(l) && !l.messageClear && l.boxes.length === 0;
+const keyboardTurn = (l) => l.waiting === 'input' && boardShown(l) && l.messageClear && l.boxes.length === 1;
+const mouseTurn = (l) => l.waiting === 'input' && boardShown(l) && l.messageClear && l.pointer;
+
+// The capture rule as a player applies it: a blank cell where red traps a
+// straight run of white against a red piece, in any of the eight directions;
+// the cells that turn with it.
+function placements(rows) {
+  const at = (c, r) => (c >= 1 && c <= 23 && r >= 1 && r <= 14 ? rows[r - 1][c - 1] : ' ');
+  const found = [];
+  for (let c = 1; c <= 23; ++c) {
+    for (let r = 1; r <= 14; ++r) {
+      if (at(c, r) !== 'B') continue;
+      const turned = [];
+      for (const dc of [-1, 0, 1]) {
+        for (const dr of [-1, 0, 1]) {
+          if (dc === 0 && dr === 0) continue;
+          const run = [];
+          let x = c + dc, y = r + dr;
+          while (at(x, y) === 'W') {
+            run.push([x, y]);
+            x += dc;
+            y += dr;
+          }
+          if (run.length > 0 && at(x, y) === 'R') turned.push(...run);
+        }
+      }
+      if (turned.length > 0) found.push({ cell: [c, r], turned });
+    }
+  }
+  return found;
+}
+
+// Waits while the piece goes down and its run turns: true when the placed
+// cell and every trapped one show red at one moment (the computer may take
+// some back right after).
+async function seesTurned(move) {
+  const deadline = Date.now() + 15000;
+  while (Date.now() < deadline) {
+    const l = await look();
+    const red = (cell) => l.rows[cell[1] - 1][cell[0] - 1] === 'R';
+    if (red(move.cell) && move.turned.every(red)) return true;
+    await sleep(20);
+  }
+  return false;
+}
+
+// Presses a key and waits until the game has taken it and waits again.
+async function press(key, settled = (l) => l.waiting === 'input') {
+  const before = (await look()).inputWaits;
+  await page.keyboard.press(key);
+  return waitFor(`the game to take ${key}`, (l) => l.inputWaits > before && settled(l));
+}
+
+async function play() {
+  await page.waitForFunction(() => !document.getElementById('play').disabled, { timeout: 20000 });
+  await page.click('#play');
+}
+
+// ---- 1. First visit: the page's figures, the picture, a keyboard move, a save ----
+
+await page.goto(url);
+await page.waitForFunction(() => !document.getElementById('play').disabled, { timeout: 20000 });
+const readyMs = await page.evaluate(() => performance.getEntriesByName('zorvano-play-ready')[0].startTime);
+
+// Keys by their place: the USB usages the window's key table is indexed by.
+{
+  const cases = [['KeyA', 4], ['KeyZ', 29], ['Digit1', 30], ['Digit0', 39], ['Enter', 40], ['Escape', 41],
+    ['Space', 44], ['Backslash', 49], ['F1', 58], ['F10', 67], ['F12', 69], ['Insert', 73], ['ArrowRight', 79],
+    ['ArrowUp', 82], ['NumpadEnter', 88], ['Numpad1', 89], ['Numpad9', 97], ['Numpad0', 98], ['IntlBackslash', 100],
+    ['ShiftRight', 229], ['AltRight', 230], ['MetaLeft', null], ['Lang1', null]];
+  const got = await page.evaluate((codes) => codes.map((code) => {
+    const usage = Module.zorvanoHost.usageOfCode(code);
+    return usage === undefined ? null : usage;
+  }),
+    cases.map((c) => c[0]));
+  const wrong = cases.filter((c, i) => got[i] !== c[1]).map((c) => `${c[0]} gave ${got[cases.indexOf(c)]}`);
+  check(wrong.length === 0, `KeyboardEvent.code to the key's usage (${wrong.join(', ') || cases.length + ' keys'})`);
+}
+// Keyboard play, as a player asks for it: the switch keeps NOMOUSE.
+await page.click('#keyboard-only');
+await page.evaluate(() => Module.zorvanoHost.files.synced());
+check(await page.evaluate(() => Module.zorvanoHost.files.read('NOMOUSE') !== null), 'the keyboard switch keeps NOMOUSE');
+await play();
+await page.waitForFunction(() => Module.zorvanoHost.frames > 0, { timeout: 20000 });
+const firstFrameFiles = [...new Set(requested)];
+let rawBytes = 0, gzipBytes = 0;
+for (const name of firstFrameFiles) {
+  const bytes = fs.readFileSync(path.join(folder, name));
+  rawBytes += bytes.length;
+  gzipBytes += zlib.gzipSync(bytes, { level: 9 }).length;
+}
+
+let l = await waitFor('the coin toss on the board', coinPrompt, 40000);
+
+// The idle cost: the main thread's busy time while the game waits for H.
+const cdp = await page.target().createCDPSession();
+await cdp.send('Performance.enable');
+const metric = async (name) => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === name).value;
+const busyBefore = await metric('TaskDuration');
+const wallBefore = Date.now();
+await sleep(10000);
+const busySeconds = (await metric('TaskDuration')) - busyBefore;
+const wallSeconds = (Date.now() - wallBefore) / 1000;
+
+// The picture as shown: every screen pixel of the board's area has, at the
+// centre of the rectangle 4:3 scaling gives it, exactly the canvas's colour,
+// and no colour there is other than one of the palette's.
+{
+  const view = await page.evaluate(() => {
+    const rect = document.getElementById('screen').getBoundingClientRect();
+    return { x: rect.x, y: rect.y, width: rect.width, height: rect.height };
+  });
+  check(Math.abs(view.width / view.height - 4 / 3) < 0.002 && (view.width === 1280 || view.height >= 960),
+    `the screen fills the page at 4:3 (${view.width} x ${view.height})`);
+  const shot = await page.screenshot({ encoding: 'base64' });
+  const result = await page.evaluate(async (png, view) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + png;
+    await image.decode();
+    const shown = new OffscreenCanvas(image.width, image.height);
+    const context = shown.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const seen = context.getImageData(0, 0, image.width, image.height).data;
+    const screen = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 200).data;
+    const rgb = (array, i) => (array[i] << 16) | (array[i + 1] << 8) | array[i + 2];
+    const palette = new Set([0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa, 0xaa5500, 0xaaaaaa, 0x555555,
+      0x5555ff, 0x55ff55, 0x55ffff, 0xff5555, 0xff55ff, 0xffff55, 0xffffff]);
+    const out = { mismatches: 0, foreign: 0, blankCells: 0, cyan: 0, firstMismatch: null };
+    // The board's area: from the frame's left edge to its right, rows 25..180.
+    for (let sy = 24; sy <= 180; ++sy) {
+      for (let sx = 28; sx <= 607; ++sx) {
+        const expected = rgb(screen, (sy * 640 + sx) * 4);
+        const px = Math.floor(view.x + (sx + 0.5) * view.width / 640);
+        const py = Math.floor(view.y + (sy + 0.5) * view.height / 200);
+        const got = rgb(seen, (py * image.width + px) * 4);
+        if (got !== expected) {
+          ++out.mismatches;
+          out.firstMismatch = out.firstMismatch || [sx, sy, expected.toString(16), got.toString(16)];
+        }
+        if (expected === 0x00aaaa) ++out.cyan;
+      }
+    }
+    const left = Math.ceil(view.x + 28 * view.width / 640), right = Math.floor(view.x + 608 * view.width / 640);
+    const top = Math.ceil(view.y + 24 * view.height / 200), bottom = Math.floor(view.y + 181 * view.height / 200);
+    for (let y = top; y < bottom; ++y) for (let x = left; x < right; ++x) if (!palette.has(rgb(seen, (y * image.width + x) * 4))) ++out.foreign;
+    for (let c = 1; c <= 23; ++c) {
+      for (let r = 1; r <= 14; ++r) {
+        const sx = 30 + 25 * (c - 1) + 1, sy = 25 + 11 * (r - 1) + 1;
+        const px = Math.floor(view.x + (sx + 0.5) * view.width / 640), py = Math.floor(view.y + (sy + 0.5) * view.height / 200);
+        if (rgb(seen, (py * image.width + px) * 4) === 0x5555ff) ++out.blankCells;
+      }
+    }
+    return out;
+  }, shot, view);
+  check(result.mismatches === 0, `every board pixel shows its colour where 4:3 puts it (${result.mismatches} differ` +
+    (result.firstMismatch ? `, first ${JSON.stringify(result.firstMismatch)}` : '') + ')');
+  check(result.foreign === 0, `only palette colours in the shown board area, nothing blurred (${result.foreign} others)`);
+  check(result.blankCells > 100, `light-blue blank cells at their places on the screenshot (${result.blankCells})`);
+  check(result.cyan > 500, `cyan frame lines on the board (${result.cyan} pixels)`);
+}
+
+// The coin toss, then a placement by the arrow keys and the space bar.
+l = await press('KeyH', () => true);
+l = await waitFor('the human to move with the keyboard', keyboardTurn, 60000);
+{
+  const moves = placements(l.rows);
+  check(moves.length > 0, `a legal placement on the board (${moves.length})`);
+  const move = moves[0];
+  let [c, r] = l.boxes[0];
+  while (c !== move.cell[0]) {
+    l = await press(c < move.cell[0] ? 'ArrowRight' : 'ArrowLeft', keyboardTurn);
+    c += c < move.cell[0] ? 1 : -1;
+  }
+  while (r !== move.cell[1]) {
+    l = await press(r < move.cell[1] ? 'ArrowDown' : 'ArrowUp', keyboardTurn);
+    r += r < move.cell[1] ? 1 : -1;
+  }
+  check(l.boxes.length === 1 && l.boxes[0][0] === move.cell[0] && l.boxes[0][1] === move.cell[1],
+    `the cursor box went to cell ${move.cell}`);
+  await page.keyboard.press('Space');
+  check(await seesTurned(move), `keyboard: the piece at ${move.cell} and ${move.turned.length} trapped turned red`);
+}
+
+// Save at the next turn, then the board as it stood.
+l = await waitFor('the human to move again', keyboardTurn, 60000);
+const savedRows = l.rows;
+await page.keyboard.press('KeyV');
+await waitFor('the save prompt', (x) => x.waiting === 'input' && !x.messageClear);
+await page.keyboard.press('KeyY');
+l = await waitFor('the turn after the save', keyboardTurn, 30000);
+await page.evaluate(() => Module.zorvanoHost.files.synced());
+const savedBytes = await page.evaluate(() => Array.from(Module.zorvanoHost.files.read('ZORVNO.GM') || []));
+check(savedBytes.length === 373, `the saved game is in the page's storage (${savedBytes.length} bytes)`);
+
+// ---- 2. After a reload: the saved game loads the same board --------------------
+
+await page.reload();
+await play();
+await waitFor('the coin toss after the reload', coinPrompt, 40000);
+await press('KeyH', () => true);
+l = await waitFor('the human to move after the reload', keyboardTurn, 60000);
+await page.keyboard.press('KeyL');
+await waitFor('the load prompt', (x) => x.waiting === 'input' && !x.messageClear);
+await page.keyboard.press('KeyY');
+l = await waitFor('the restored board', (x) => keyboardTurn(x) && x.rows.join('') === savedRows.join(''), 30000)
+  .catch((error) => error);
+check(!(l instanceof Error), 'the board after the reload and L, Y is the board that was saved' +
+  (l instanceof Error ? `: ${l.message}` : ''));
+
+// The links: the saved game downloads as it is kept; an upload is kept only
+// when it passes the load's checks, and a damaged one changes nothing.
+{
+  const downloads = fs.mkdtempSync(path.join(profile, 'downloads-'));
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await page.click('#download');
+  const downloaded = path.join(downloads, 'ZORVNO.GM');
+  for (let waited = 0; waited < 5000 && !fs.existsSync(downloaded); waited += 100) await sleep(100);
+  check(fs.existsSync(downloaded) && Buffer.compare(fs.readFileSync(downloaded), Buffer.from(savedBytes)) === 0,
+    'the download link gives the saved game byte for byte');
+
+  const upload = async (name, bytes) => {
+    const file = path.join(downloads, name);
+    fs.writeFileSync(file, bytes);
+    const before = await page.evaluate(() => document.getElementById('message').textContent);
+    await (await page.$('#upload-file')).uploadFile(file);
+    await page.waitForFunction((text) => document.getElementById('message').textContent !== text, {}, before);
+    await page.evaluate(() => Module.zorvanoHost.files.synced());
+    return page.evaluate(() => ({ message: document.getElementById('message').textContent,
+      kept: Array.from(Module.zorvanoHost.files.read('ZORVNO.GM') || []) }));
+  };
+  const damaged = Buffer.from(savedBytes);
+  damaged[5] = 44; // a comma inside a board line would shift its columns
+  const refused = await upload('damaged.gm', damaged);
+  check(/damaged/.test(refused.message) && Buffer.compare(Buffer.from(refused.kept), Buffer.from(savedBytes)) === 0,
+    `a damaged upload is refused and the kept game stays (${refused.message})`);
+  await page.evaluate(() => Module.zorvanoHost.files.remove('ZORVNO.GM'));
+  const taken = await upload('good.gm', Buffer.from(savedBytes));
+  check(/stored/.test(taken.message) && Buffer.compare(Buffer.from(taken.kept), Buffer.from(savedBytes)) === 0,
+    `a good upload is kept as ZORVNO.GM (${taken.message})`);
+  const text = await page.evaluate(() => Module.zorvanoHost.savedGameAccepted(new TextEncoder().encode('hello')));
+  check(text === false, 'a text that is no saved game does not pass the checks');
+}
+
+// ---- 3. Mouse play: no NOMOUSE, a click on a legal cell ------------------------
+
+await page.click('#keyboard-only');
+await page.evaluate(() => Module.zorvanoHost.files.synced());
+await page.reload();
+await play();
+await waitFor('the coin toss in mouse play', coinPrompt, 40000);
+await press('KeyH', () => true);
+l = await waitFor('the human to move with the mouse', mouseTurn, 60000);
+{
+  const moves = placements(l.rows);
+  check(moves.length > 0, `a legal placement for the mouse (${moves.length})`);
+  const move = moves[0];
+  const rect = await page.evaluate(() => {
+    const r = document.getElementById('screen').getBoundingClientRect();
+    return { x: r.x, y: r.y, width: r.width, height: r.height };
+  });
+  // The middle of the cell, in screen pixels, then in the page's.
+  const sx = 30 + 25 * (move.cell[0] - 1) + 12, sy = 25 + 11 * (move.cell[1] - 1) + 5;
+  await page.mouse.click(rect.x + (sx + 0.5) * rect.width / 640, rect.y + (sy + 0.5) * rect.height / 200);
+  check(await seesTurned(move), `mouse: the piece at ${move.cell} and ${move.turned.length} trapped turned red`);
+}
+
+// ---- 4. The speaker through an OfflineAudioContext: 440 Hz for 10 ticks --------
+
+{
+  const tone = await page.evaluate(async () => {
+    const host = Module.zorvanoHost;
+    const start = 4800;
+    const length = host.samplesOfPit(10 * 65536);
+    const audio = new OfflineAudioContext(1, 48000, 48000);
+    await host.createSpeaker(audio, [[start, start + length, 440]]);
+    const samples = (await audio.startRendering()).getChannelData(0);
+    let first = -1, last = -1, before = 0;
+    const changes = [];
+    let sign = 0;
+    for (let i = 0; i < samples.length; ++i) {
+      if (samples[i] === 0) continue;
+      if (first < 0) first = i;
+      last = i;
+      if (i < start) ++before;
+      const s = samples[i] > 0 ? 1 : -1;
+      if (sign !== 0 && s !== sign) changes.push(i);
+      sign = s;
+    }
+    return { start, first, last, before, changes: changes.length, span: changes[changes.length - 1] - changes[0] };
+  });
+  const frequency = (tone.changes - 1) / 2 / (tone.span / 48000);
+  check(Math.abs(frequency / 440 - 1) < 0.005, `the tone's frequency is 440 Hz within 0.5 % (${frequency.toFixed(2)} Hz)`);
+  // 10 ticks are 655360 PIT counts: 26364 samples at 48 kHz. The tone's
+  // first sample is the middle of its rising edge, 0; the next one sounds.
+  check(tone.before === 0 && tone.first === tone.start + 1 && tone.last + 1 - tone.start === 26364,
+    `the tone lasts 26364 samples to the sample (from ${tone.start}: first sound ${tone.first}, last ${tone.last})`);
+}
+
+check(errors.length === 0, `the page logged no error${errors.length ? ': ' + errors.join(' | ') : ''}`);
+
+await browser.close();
+server.close();
+fs.rmSync(profile, { recursive: true, force: true });
+
+console.log('');
+console.log('figures (measured, for the note; not judged):');
+console.log(`  to the first frame: ${firstFrameFiles.join(', ')}: ${(rawBytes / 1024).toFixed(1)} KB, ` +
+  `${(gzipBytes / 1024).toFixed(1)} KB gzip-compressed (goal < 300 KB)`);
+console.log(`  navigation to the Play card ready: ${readyMs.toFixed(0)} ms (goal < 1000 ms)`);
+console.log(`  main thread busy at the coin toss: ${(busySeconds * 1000).toFixed(1)} ms of ${wallSeconds.toFixed(1)} s, ` +
+  `${(100 * busySeconds / wallSeconds).toFixed(3)} % (goal < 1 %)`);
+console.log('');
+console.log(`web: ${passed} passed, ${failures.length} failed`);
+process.exit(failures.length === 0 ? 0 : 1);
