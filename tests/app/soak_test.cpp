@@ -6,7 +6,12 @@
 #include "app/runner_support.hpp"
 #include "support/scene.hpp"
 
+#include <algorithm>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <sstream>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ZORVANO_UNDER_ASAN 1
@@ -51,6 +56,31 @@ namespace {
             patterns |= 1 << games.at(i).at("GridPattern").get<int>();
         }
         EXPECT_EQ(patterns, 0b111110) << "every grid pattern 1..5 came up";
+
+        // The autopilot saved the score of every third game: the table holds
+        // the ten best of them, best first, written as the game writes them.
+        std::vector<int> saved;
+        for (std::size_t i = 2; i < games.size(); i += 3)
+            saved.push_back(games.at(i).at("humanScore").get<int>());
+        std::sort(saved.begin(), saved.end(), std::greater<>());
+        saved.resize(10);
+        std::ifstream table(folder.Path() / "ZORVANO.SCR", std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(table)), std::istreambuf_iterator<char>());
+        std::vector<int> kept;
+        std::istringstream lines(bytes);
+        for (std::string line; std::getline(lines, line, '\n');) {
+            ASSERT_TRUE(line.ends_with('\r')) << line;
+            std::vector<std::string> fields;
+            std::istringstream record(line.substr(0, line.size() - 1));
+            for (std::string field; std::getline(record, field, ',');)
+                fields.push_back(field);
+            ASSERT_EQ(fields.size(), 5u) << line;
+            // Three hundred games take days of the virtual clock.
+            EXPECT_TRUE(fields[1].size() == 10 && fields[1].starts_with("03-") && fields[1].ends_with("-1990")) << line;
+            EXPECT_TRUE(fields[2].starts_with("GRID ")) << line;
+            kept.push_back(std::stoi(fields[3]));
+        }
+        EXPECT_EQ(kept, saved) << "the table is not the ten best saved scores in order";
 
         const Json& settled = games.at(SettledAfterGame - 1).at("residentKb");
         ASSERT_TRUE(settled.is_number());
