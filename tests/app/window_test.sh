@@ -9,6 +9,8 @@
 #   keyboard  the opening of a game with a NOMOUSE file: H at the coin toss,
 #             a legal placement with the arrow keys and space; Q, Y end with 0
 #   mouse     the same with a click on a legal cell
+#   saveload  a placement, V, Y, Q, Y; a second run in the same folder, L, Y:
+#             the saved board comes back
 #   ends      closing the window, destroying it from another program and
 #             SIGINT end with 0; --help, --version, a bad argument and a
 #             missing display answer on the terminal, and the game's folder
@@ -202,6 +204,68 @@ play_opening() {
     echo "Q, Y ended the game with exit code 0"
 }
 
+# One placement by the keys, V and Y, Q and Y; then a new run in the same
+# folder, L and Y: the saved board comes back in the window.
+save_and_load() {
+    mkdir -p "$work/game"
+    touch "$work/game/NOMOUSE"
+    start_game SDL_AUDIODRIVER=dummy --
+    wait_for_board
+    key h
+    wait_for_human_turn keyboard
+    capture
+    local column row x y
+    read -r column row x y < <(check choose "$work/shot.xwd" "$work/plan.json")
+    [ -n "${y:-}" ] || fail "no placement found"
+    local moves=()
+    for _ in $(seq 2 "$column"); do moves+=(Right); done
+    for _ in $(seq 2 "$row"); do moves+=(Down); done
+    key "${moves[@]}" space
+    wait_for "indicator=my *" 30
+    wait_for_human_turn keyboard
+    capture
+    check board "$work/shot.xwd" >"$work/saved.board"
+    key v
+    sleep 0.5
+    key y
+    # "GAME SAVED..." stands for 2 seconds.
+    sleep 3
+    [ "$(stat -c %s "$work/game/ZORVNO.GM" 2>/dev/null)" = 373 ] || fail "no saved game of 373 bytes"
+    key q
+    sleep 1
+    key y
+    await_exit 15
+    [ "$code" = 0 ] || fail "Q, Y ended the first run with exit code $code"
+
+    start_game SDL_AUDIODRIVER=dummy --
+    wait_for_board
+    key h
+    wait_for_human_turn keyboard
+    capture
+    check board "$work/shot.xwd" >"$work/fresh.board"
+    cmp -s "$work/fresh.board" "$work/saved.board" && fail "the new game's layout is the saved one already"
+    key l
+    sleep 0.5
+    key y
+    # The columns, then "GAME RESTORED..." for 2 seconds.
+    sleep 5
+    wait_for "indicator=none cursor=1,1" 10
+    check board "$work/shot.xwd" >"$work/loaded.board"
+    if ! cmp -s "$work/loaded.board" "$work/saved.board"; then
+        echo "--- saved:"
+        cat "$work/saved.board"
+        echo "--- loaded:"
+        cat "$work/loaded.board"
+        fail "the loaded board is not the saved one"
+    fi
+    echo "the board saved in one run came back in the next"
+    key q
+    sleep 1
+    key y
+    await_exit 15
+    [ "$code" = 0 ] || fail "Q, Y ended the second run with exit code $code"
+}
+
 board_and_sound() {
     mkdir -p "$work/game"
     start_game SDL_AUDIODRIVER=disk "SDL_DISKAUDIOFILE=$work/sound.raw" --
@@ -292,6 +356,7 @@ case "$scene" in
 board) board_and_sound ;;
 keyboard) play_opening keyboard ;;
 mouse) play_opening mouse ;;
+saveload) save_and_load ;;
 ends) ends ;;
 sizes) sizes ;;
 *) fail "unknown scene $scene" ;;
