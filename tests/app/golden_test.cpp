@@ -20,12 +20,6 @@ namespace {
 
     const std::filesystem::path Golden = std::filesystem::path(ZORVANO_SOURCE_DIR) / "tests/app/golden";
 
-    std::string ReadText(const std::filesystem::path& file)
-    {
-        std::ifstream stream(file, std::ios::binary);
-        return { std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>() };
-    }
-
     // One member of the report a line, and one item of each list: a
     // change shows in a diff as the lines it touches.
     std::string GoldenText(const Json& report)
@@ -59,7 +53,7 @@ namespace {
         const test::RunOutput run
             = test::RunRunner({ "--dir", folder.Path().string(), "--json", "--mouse", "0", "--clock", "09:30:00",
                                   "--date", "1991-06-01", "--autopilot", "--seed", "7", "--games", "2" },
-                ReadText(Golden / "replay.script"));
+                test::FileBytes(Golden / "replay.script"));
         ASSERT_EQ(run.exitCode, 0) << run.err;
         ASSERT_TRUE(run.report.has_value()) << run.out;
         Json report = *run.report;
@@ -72,7 +66,7 @@ namespace {
             std::ofstream(kept, std::ios::binary) << GoldenText(report);
             GTEST_SKIP() << "rewrote " << kept;
         }
-        const Json expected = Json::parse(ReadText(kept), nullptr, false);
+        const Json expected = Json::parse(test::FileBytes(kept), nullptr, false);
         ASSERT_FALSE(expected.is_discarded()) << kept << " is not JSON; ZORVANO_UPDATE_GOLDEN=1 writes it";
         if (report != expected) {
             // The first few differences, by where they are in the report.

@@ -24,20 +24,10 @@ namespace {
 
     namespace fs = std::filesystem;
     using namespace std::string_literals;
+    using test::FileBytes;
+    using test::PutFile;
 
     const std::string Placeholder = "XXX, 00/00/00, XXX, 0, 0\r\n";
-
-    std::string Bytes(const fs::path& file)
-    {
-        std::ifstream stream(file, std::ios::binary);
-        return { std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>() };
-    }
-
-    void Put(const fs::path& file, const std::string& bytes)
-    {
-        std::ofstream stream(file, std::ios::binary);
-        stream << bytes;
-    }
 
     std::vector<std::string> Names(const fs::path& folder)
     {
@@ -78,7 +68,7 @@ namespace {
         ASSERT_TRUE(machine.OpenFile(1, "ZORVNO.GM", FileMode::Output));
         ASSERT_TRUE(machine.WriteNumberLine(1, 5));
         ASSERT_TRUE(machine.CloseFile(1));
-        EXPECT_EQ(Bytes(File("ZORVNO.GM")), " 5 \r\n");
+        EXPECT_EQ(FileBytes(File("ZORVNO.GM")), " 5 \r\n");
     }
 
     TEST_F(FileServices, ASavedGameReadsBackLineByLine)
@@ -91,7 +81,7 @@ namespace {
             ASSERT_TRUE(machine.WriteItem(1, column, true));
         ASSERT_TRUE(machine.WriteNumberLine(1, 3));
         ASSERT_TRUE(machine.CloseFile(1));
-        ASSERT_EQ(Bytes(File("ZORVNO.GM")).size(), 373u);
+        ASSERT_EQ(FileBytes(File("ZORVNO.GM")).size(), 373u);
 
         ASSERT_TRUE(machine.OpenFile(1, "ZORVNO.GM", FileMode::Input));
         for (std::size_t column = 0; column < columns.size(); ++column)
@@ -107,7 +97,7 @@ namespace {
 
     TEST_F(FileServices, ReadFieldEndsAtTheCommaAndDropsTheBlankBeforeIt)
     {
-        Put(File("ZORVANO.SCR"), "AB ,03-05-1990\r\n");
+        PutFile(File("ZORVANO.SCR"), "AB ,03-05-1990\r\n");
         ASSERT_TRUE(machine.OpenFile(1, "ZORVANO.SCR", FileMode::Input));
         EXPECT_EQ(machine.ReadField(1), "AB");
         EXPECT_EQ(machine.ReadField(1), "03-05-1990");
@@ -127,7 +117,7 @@ namespace {
         std::string expected;
         for (int line = 0; line < 10; ++line)
             expected += Placeholder;
-        EXPECT_EQ(Bytes(File("ZORVANO.SCR")), expected + "AB ,03-15-1990,GRID 2,57,41\r\n");
+        EXPECT_EQ(FileBytes(File("ZORVANO.SCR")), expected + "AB ,03-15-1990,GRID 2,57,41\r\n");
     }
 
     TEST_F(FileServices, AppendCreatesAMissingFile)
@@ -135,30 +125,30 @@ namespace {
         ASSERT_TRUE(machine.OpenFile(1, "ZORVANO.SCR", FileMode::Append));
         ASSERT_TRUE(machine.WriteItem(1, "AB", true));
         ASSERT_TRUE(machine.CloseFile(1));
-        EXPECT_EQ(Bytes(File("ZORVANO.SCR")), "AB\r\n");
+        EXPECT_EQ(FileBytes(File("ZORVANO.SCR")), "AB\r\n");
     }
 
     TEST_F(FileServices, WritingReplacesTheWholeContentAtTheClose)
     {
         WriteTenPlaceholders("ZORVANO.SCR");
-        const std::string before = Bytes(File("ZORVANO.SCR"));
+        const std::string before = FileBytes(File("ZORVANO.SCR"));
         ASSERT_TRUE(machine.OpenFile(2, "ZORVANO.SCR", FileMode::Output));
         ASSERT_TRUE(machine.WriteItem(2, "AB,03-15-1990,GRID 2,57,41", true));
-        EXPECT_EQ(Bytes(File("ZORVANO.SCR")), before) << "the old file stays until the close";
+        EXPECT_EQ(FileBytes(File("ZORVANO.SCR")), before) << "the old file stays until the close";
         ASSERT_TRUE(machine.CloseFile(2));
-        EXPECT_EQ(Bytes(File("ZORVANO.SCR")), "AB,03-15-1990,GRID 2,57,41\r\n");
+        EXPECT_EQ(FileBytes(File("ZORVANO.SCR")), "AB,03-15-1990,GRID 2,57,41\r\n");
         EXPECT_EQ(Names(temp.Path()), std::vector<std::string> { "ZORVANO.SCR" });
     }
 
     TEST_F(FileServices, AQuitWhileWritingLeavesTheOldFile)
     {
-        Put(File("ZORVNO.GM"), "old\r\n");
+        PutFile(File("ZORVNO.GM"), "old\r\n");
         {
             test::Scene quitting(In(temp.Path()));
             ASSERT_TRUE(quitting.machine.OpenFile(1, "ZORVNO.GM", FileMode::Output));
             ASSERT_TRUE(quitting.machine.WriteItem(1, "half a game", true));
         }
-        EXPECT_EQ(Bytes(File("ZORVNO.GM")), "old\r\n");
+        EXPECT_EQ(FileBytes(File("ZORVNO.GM")), "old\r\n");
         EXPECT_EQ(Names(temp.Path()), std::vector<std::string> { "ZORVNO.GM" });
     }
 
@@ -169,13 +159,13 @@ namespace {
         const fs::path folder = temp.Path() / "game";
         const fs::path movedTo = temp.Path() / "moved";
         fs::create_directory(folder);
-        Put(folder / "ZORVNO.GM", "old\r\n");
+        PutFile(folder / "ZORVNO.GM", "old\r\n");
         test::Scene game(In(folder));
         ASSERT_TRUE(game.machine.OpenFile(1, "ZORVNO.GM", FileMode::Output));
         ASSERT_TRUE(game.machine.WriteItem(1, "new", true));
         fs::rename(folder, movedTo);
         EXPECT_FALSE(game.machine.CloseFile(1));
-        EXPECT_EQ(Bytes(movedTo / "ZORVNO.GM"), "old\r\n");
+        EXPECT_EQ(FileBytes(movedTo / "ZORVNO.GM"), "old\r\n");
 
         // The number is free again and the old file still reads.
         fs::rename(movedTo, folder);
@@ -228,7 +218,7 @@ namespace {
         if (exitCode == 77)
             GTEST_SKIP() << "this user may write into a read-only folder";
         EXPECT_EQ(exitCode, 0) << "0 when the close was refused";
-        EXPECT_EQ(Bytes(folder / "ZORVANO.SCR"), "old\r\n");
+        EXPECT_EQ(FileBytes(folder / "ZORVANO.SCR"), "old\r\n");
         EXPECT_EQ(Names(folder), std::vector<std::string> { "ZORVANO.SCR" });
     }
 
@@ -243,7 +233,7 @@ namespace {
         for (const Case c : { Case { MaxFileBytes, MaxFileBytes, true }, Case { MaxFileBytes + 1, MaxFileBytes, false },
                  Case { MaxFileBytes + 1, MaxFileBytes + 100, false }, Case { 4096, 4096, true },
                  Case { 4097, 4096, false }, Case { 0, 0, true } }) {
-            Put(File("ZORVNO.GM"), std::string(c.bytes, 'B'));
+            PutFile(File("ZORVNO.GM"), std::string(c.bytes, 'B'));
             for (const FileMode mode : { FileMode::Input, FileMode::Append }) {
                 const bool opened = machine.OpenFile(1, "ZORVNO.GM", mode, c.limit);
                 EXPECT_EQ(opened, c.opens)
@@ -258,7 +248,7 @@ namespace {
 
     TEST_F(FileServices, AReadOnlyFileIsNeitherReplacedNorAppendedTo)
     {
-        Put(File("ZORVANO.SCR"), "old\r\n");
+        PutFile(File("ZORVANO.SCR"), "old\r\n");
         fs::permissions(File("ZORVANO.SCR"), fs::perms::owner_read | fs::perms::group_read);
         EXPECT_FALSE(machine.OpenFile(1, "ZORVANO.SCR", FileMode::Output));
         EXPECT_FALSE(machine.OpenFile(1, "ZORVANO.SCR", FileMode::Append));
@@ -272,7 +262,7 @@ namespace {
         ASSERT_TRUE(machine.WriteItem(1, "new", true));
         fs::permissions(File("ZORVANO.SCR"), fs::perms::owner_read);
         EXPECT_FALSE(machine.CloseFile(1));
-        EXPECT_EQ(Bytes(File("ZORVANO.SCR")), "old\r\n");
+        EXPECT_EQ(FileBytes(File("ZORVANO.SCR")), "old\r\n");
         EXPECT_EQ(fs::status(File("ZORVANO.SCR")).permissions(), fs::perms::owner_read);
         EXPECT_EQ(Names(temp.Path()), std::vector<std::string> { "ZORVANO.SCR" });
     }
@@ -283,7 +273,7 @@ namespace {
         const fs::path kept = File("kept");
         fs::create_directories(folder);
         fs::create_directories(kept);
-        Put(kept / "ZORVANO.SCR", "old\r\n");
+        PutFile(kept / "ZORVANO.SCR", "old\r\n");
         fs::create_symlink("../kept/ZORVANO.SCR", folder / "ZORVANO.SCR");
         // A link to a file not there yet makes it where the link points.
         fs::create_symlink(kept / "ZORVNO.GM", folder / "ZORVNO.GM");
@@ -293,7 +283,7 @@ namespace {
             ASSERT_TRUE(game.machine.WriteItem(1, "new", true)) << name;
             ASSERT_TRUE(game.machine.CloseFile(1)) << name;
             EXPECT_TRUE(fs::is_symlink(folder / name)) << name << ": the link is kept";
-            EXPECT_EQ(Bytes(kept / name), "new\r\n") << name;
+            EXPECT_EQ(FileBytes(kept / name), "new\r\n") << name;
         }
         EXPECT_EQ(Names(folder), (std::vector<std::string> { "ZORVANO.SCR", "ZORVNO.GM" }));
         EXPECT_EQ(Names(kept), (std::vector<std::string> { "ZORVANO.SCR", "ZORVNO.GM" }));
@@ -301,12 +291,12 @@ namespace {
 
     TEST_F(FileServices, ATemporaryFileLeftByACrashGoesAtTheNextWrite)
     {
-        Put(File("ZORVANO.SCR"), "old\r\n");
-        Put(File(".ZORVANO.SCR.tmp"), "half a tab");
+        PutFile(File("ZORVANO.SCR"), "old\r\n");
+        PutFile(File(".ZORVANO.SCR.tmp"), "half a tab");
         ASSERT_TRUE(machine.OpenFile(1, "ZORVANO.SCR", FileMode::Output));
         ASSERT_TRUE(machine.WriteItem(1, "new", true));
         ASSERT_TRUE(machine.CloseFile(1));
-        EXPECT_EQ(Bytes(File("ZORVANO.SCR")), "new\r\n");
+        EXPECT_EQ(FileBytes(File("ZORVANO.SCR")), "new\r\n");
         EXPECT_EQ(Names(temp.Path()), std::vector<std::string> { "ZORVANO.SCR" });
     }
 
@@ -314,16 +304,16 @@ namespace {
     {
         // Another writer of the same name at work: its temporary file is
         // locked, and this write gives way rather than take it.
-        Put(File("ZORVANO.SCR"), "old\r\n");
-        Put(File(".ZORVANO.SCR.tmp"), "another writer's");
+        PutFile(File("ZORVANO.SCR"), "old\r\n");
+        PutFile(File(".ZORVANO.SCR.tmp"), "another writer's");
         const int held = ::open(File(".ZORVANO.SCR.tmp").c_str(), O_RDWR | O_CLOEXEC);
         ASSERT_GE(held, 0);
         ASSERT_EQ(::flock(held, LOCK_EX), 0);
         ASSERT_TRUE(machine.OpenFile(1, "ZORVANO.SCR", FileMode::Output));
         ASSERT_TRUE(machine.WriteItem(1, "new", true));
         EXPECT_FALSE(machine.CloseFile(1));
-        EXPECT_EQ(Bytes(File("ZORVANO.SCR")), "old\r\n");
-        EXPECT_EQ(Bytes(File(".ZORVANO.SCR.tmp")), "another writer's");
+        EXPECT_EQ(FileBytes(File("ZORVANO.SCR")), "old\r\n");
+        EXPECT_EQ(FileBytes(File(".ZORVANO.SCR.tmp")), "another writer's");
         ::close(held);
     }
 
@@ -346,7 +336,7 @@ namespace {
 
     TEST_F(FileServices, ReadsAndWritesNeedTheirOwnMode)
     {
-        Put(File("ZORVNO.GM"), "AB\r\n");
+        PutFile(File("ZORVNO.GM"), "AB\r\n");
         ASSERT_TRUE(machine.OpenFile(1, "ZORVNO.GM", FileMode::Input));
         EXPECT_FALSE(machine.WriteItem(1, "CD", true));
         EXPECT_FALSE(machine.WriteNumberLine(1, 5));
@@ -356,7 +346,7 @@ namespace {
         EXPECT_TRUE(machine.AtEndOfFile(2)) << "a file not open for reading has nothing to read";
         EXPECT_TRUE(machine.CloseFile(1));
         EXPECT_TRUE(machine.CloseFile(2));
-        EXPECT_EQ(Bytes(File("ZORVNO.GM")), "AB\r\n");
+        EXPECT_EQ(FileBytes(File("ZORVNO.GM")), "AB\r\n");
         EXPECT_EQ(machine.ReadField(1), std::nullopt) << "closed";
         EXPECT_TRUE(machine.AtEndOfFile(1)) << "closed";
     }
@@ -378,8 +368,8 @@ namespace {
         test::TempFolder temp;
         const fs::path folder = temp.Path() / "game";
         fs::create_directories(folder / "sub");
-        Put(temp.Path() / "ZORVNO.GM", "outside\r\n");
-        Put(folder / "sub" / "ZORVNO.GM", "below\r\n");
+        PutFile(temp.Path() / "ZORVNO.GM", "outside\r\n");
+        PutFile(folder / "sub" / "ZORVNO.GM", "below\r\n");
         test::Scene scene(In(folder));
         for (const std::string& name : { ""s, "."s, ".."s, "../ZORVNO.GM"s, "sub/ZORVNO.GM"s, "sub\\ZORVNO.GM"s,
                  "/ZORVNO.GM"s, "ZORVNO.GM\0.txt"s }) {
@@ -388,14 +378,14 @@ namespace {
             EXPECT_FALSE(scene.machine.OpenFile(1, name, FileMode::Output)) << "name " << name;
             EXPECT_FALSE(scene.machine.OpenFile(1, name, FileMode::Append)) << "name " << name;
         }
-        EXPECT_EQ(Bytes(temp.Path() / "ZORVNO.GM"), "outside\r\n");
-        EXPECT_EQ(Bytes(folder / "sub" / "ZORVNO.GM"), "below\r\n");
+        EXPECT_EQ(FileBytes(temp.Path() / "ZORVNO.GM"), "outside\r\n");
+        EXPECT_EQ(FileBytes(folder / "sub" / "ZORVNO.GM"), "below\r\n");
         EXPECT_EQ(Names(folder), std::vector<std::string> { "sub" });
     }
 
     TEST_F(FileServices, NamesIgnoreCaseAsOnThePc)
     {
-        Put(File("zorvano.scr"), "AB,03-15-1990\r\n");
+        PutFile(File("zorvano.scr"), "AB,03-15-1990\r\n");
         EXPECT_TRUE(machine.FileExists("ZORVANO.SCR"));
         ASSERT_TRUE(machine.OpenFile(1, "ZORVANO.SCR", FileMode::Input));
         EXPECT_EQ(machine.ReadField(1), "AB");
@@ -405,7 +395,7 @@ namespace {
         ASSERT_TRUE(machine.WriteItem(1, "CD", true));
         ASSERT_TRUE(machine.CloseFile(1));
         EXPECT_EQ(Names(temp.Path()), std::vector<std::string> { "zorvano.scr" }) << "the existing file is written";
-        EXPECT_EQ(Bytes(File("zorvano.scr")), "CD\r\n");
+        EXPECT_EQ(FileBytes(File("zorvano.scr")), "CD\r\n");
 
         ASSERT_TRUE(machine.OpenFile(1, "ZORVNO.GM", FileMode::Output));
         ASSERT_TRUE(machine.CloseFile(1));
@@ -415,7 +405,7 @@ namespace {
     TEST_F(FileServices, FileExistsFindsOnlyFilesThatOpenForReading)
     {
         EXPECT_FALSE(machine.FileExists("NOMOUSE"));
-        Put(File("NOMOUSE"), "");
+        PutFile(File("NOMOUSE"), "");
         EXPECT_TRUE(machine.FileExists("NOMOUSE"));
         EXPECT_TRUE(machine.FileExists("NOMOUSE\0ignored"s)) << "the name ends at its NUL";
         EXPECT_FALSE(machine.FileExists(""));
@@ -430,7 +420,7 @@ namespace {
         fs::create_directory(folder / "FOLDER");
         ASSERT_EQ(::mkfifo((folder / "PIPE").c_str(), 0600), 0);
         fs::create_symlink("LOOP", folder / "LOOP");
-        Put(folder / "FILE", "AB\r\n");
+        PutFile(folder / "FILE", "AB\r\n");
         const FolderFiles files(folder);
         struct Case {
             const char* name;
@@ -468,7 +458,7 @@ namespace {
         EXPECT_FALSE(machine.NameTaken("ZORVNO.GM"));
         fs::create_directory(File("ZORVNO.GM"));
         EXPECT_TRUE(machine.NameTaken("ZORVNO.GM")) << "a folder takes the name";
-        Put(File("zorvano.scr"), "");
+        PutFile(File("zorvano.scr"), "");
         EXPECT_TRUE(machine.NameTaken("ZORVANO.SCR"));
         EXPECT_FALSE(machine.NameTaken("../ZORVNO.GM"));
     }
@@ -478,9 +468,9 @@ namespace {
         std::string name;
         for (int index = 0; index < 100; ++index)
             name += static_cast<char>('A' + index % 26);
-        Put(File(name), "the whole name\r\n");
+        PutFile(File(name), "the whole name\r\n");
         EXPECT_FALSE(machine.FileExists(name)) << "only the first 79 characters count";
-        Put(File(name.substr(0, 79)), "its first 79 characters\r\n");
+        PutFile(File(name.substr(0, 79)), "its first 79 characters\r\n");
         EXPECT_TRUE(machine.FileExists(name));
     }
 

@@ -21,17 +21,6 @@ namespace {
     using namespace test;
     namespace fs = std::filesystem;
 
-    void PutFile(const fs::path& file, std::string_view bytes)
-    {
-        std::ofstream(file, std::ios::binary) << bytes;
-    }
-
-    std::string Bytes(const fs::path& file)
-    {
-        std::ifstream stream(file, std::ios::binary);
-        return { std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>() };
-    }
-
     // Red and white at the top left, a white piece in the middle, a blocked
     // cell in the bottom right corner.
     Rows SavedPosition()
@@ -141,7 +130,7 @@ namespace {
 
         EXPECT_EQ(PlayFrom(scene, Step::SaveGame), (std::vector<Step> { Step::SaveGame, Step::HumanTurn }));
 
-        EXPECT_EQ(Bytes(folder.Path() / "ZORVNO.GM"), SavedPositionFile);
+        EXPECT_EQ(FileBytes(folder.Path() / "ZORVNO.GM"), SavedPositionFile);
         EXPECT_EQ(SavedPositionFile.size(), 373U);
         EXPECT_EQ(scene.game.BoardRows[1], "RBBBBBBBBBBBBB");
         EXPECT_EQ(scene.game.BoardRows[12], "BBBBBBWBBBBBBB");
@@ -166,7 +155,7 @@ namespace {
 
             (void)PlayFrom(scene, Step::SaveGame);
 
-            EXPECT_EQ(Bytes(folder.Path() / "ZORVNO.GM"), "old\r\n") << answer;
+            EXPECT_EQ(FileBytes(folder.Path() / "ZORVNO.GM"), "old\r\n") << answer;
             EXPECT_EQ(scene.game.BoardRows[1], "untouched") << answer;
             EXPECT_EQ(scene.TextRow(2), RowTwoOfPrepare) << answer;
             EXPECT_TRUE(scene.host.Sounds().empty()) << answer;

@@ -19,17 +19,6 @@ namespace {
     using namespace test;
     namespace fs = std::filesystem;
 
-    void PutFile(const fs::path& file, std::string_view bytes)
-    {
-        std::ofstream(file, std::ios::binary) << bytes;
-    }
-
-    std::string Bytes(const fs::path& file)
-    {
-        std::ifstream stream(file, std::ios::binary);
-        return { std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>() };
-    }
-
     std::string Placeholders(int lines)
     {
         std::string bytes;
@@ -73,7 +62,7 @@ namespace {
         EXPECT_EQ(prompt.substr(37, 20), "INPUT INITIALS:     ");
         EXPECT_EQ(typed.substr(37, 20), "INPUT INITIALS: AB  ");
         EXPECT_EQ(scene.TextRow(2), std::string(80, ' '));
-        EXPECT_EQ(Bytes(folder.Path() / "ZORVANO.SCR"), "AB,03-15-1990,GRID 2,57,41\r\n" + Placeholders(9));
+        EXPECT_EQ(FileBytes(folder.Path() / "ZORVANO.SCR"), "AB,03-15-1990,GRID 2,57,41\r\n" + Placeholders(9));
         EXPECT_EQ(scene.host.Ticks(), 0U);
     }
 
@@ -103,7 +92,7 @@ namespace {
             EXPECT_TRUE(RecordScore(scene.game)) << c.name;
 
             EXPECT_EQ(
-                Bytes(folder.Path() / "ZORVANO.SCR"), c.initials + ",03-15-1990,GRID 2,57,41\r\n" + Placeholders(9))
+                FileBytes(folder.Path() / "ZORVANO.SCR"), c.initials + ",03-15-1990,GRID 2,57,41\r\n" + Placeholders(9))
                 << c.name;
             EXPECT_EQ(scene.host.Ticks(), c.ticks) << c.name;
         }
@@ -120,7 +109,7 @@ namespace {
 
         EXPECT_TRUE(RecordScore(scene.game));
 
-        const std::vector<ScoreRecord> records = ReadScoreRecords(Bytes(folder.Path() / "ZORVANO.SCR"), 30);
+        const std::vector<ScoreRecord> records = ReadScoreRecords(FileBytes(folder.Path() / "ZORVANO.SCR"), 30);
         ASSERT_EQ(records.size(), 10U);
         EXPECT_EQ(records[0].fields[0], "?");
     }
@@ -184,7 +173,7 @@ namespace {
 
         EXPECT_TRUE(RecordScore(scene.game));
 
-        EXPECT_EQ(Bytes(folder.Path() / "ZORVANO.SCR"),
+        EXPECT_EQ(FileBytes(folder.Path() / "ZORVANO.SCR"),
             "A,01-01-1990,GRID 1,60,5\r\n"
             "B,01-02-1990,GRID 2,50,6\r\n"
             "NEW,03-15-1990,GRID 2,40,41\r\n"
@@ -208,7 +197,7 @@ namespace {
 
         EXPECT_TRUE(RecordScore(scene.game));
 
-        EXPECT_EQ(Bytes(folder.Path() / "ZORVANO.SCR"), "AB,03-15-1990,GRID 2,0,41\r\n" + Placeholders(2));
+        EXPECT_EQ(FileBytes(folder.Path() / "ZORVANO.SCR"), "AB,03-15-1990,GRID 2,0,41\r\n" + Placeholders(2));
     }
 
     TEST(RecordScore, ReadsNoMoreThanThirtyRecordsOfALongerTable)
@@ -226,7 +215,7 @@ namespace {
 
         EXPECT_TRUE(RecordScore(scene.game));
 
-        EXPECT_EQ(Bytes(folder.Path() / "ZORVANO.SCR"),
+        EXPECT_EQ(FileBytes(folder.Path() / "ZORVANO.SCR"),
             "P30,01-01-1990,GRID 1,30,0\r\n"
             "P29,01-01-1990,GRID 1,29,0\r\n"
             "P28,01-01-1990,GRID 1,28,0\r\n"
@@ -272,7 +261,7 @@ namespace {
 
         EXPECT_FALSE(RecordScore(scene.game));
 
-        EXPECT_EQ(Bytes(folder.Path() / "ZORVANO.SCR"), table);
+        EXPECT_EQ(FileBytes(folder.Path() / "ZORVANO.SCR"), table);
         EXPECT_EQ(scene.Bells(), 2);
     }
 
@@ -390,7 +379,7 @@ namespace {
         EXPECT_EQ(RunStep(scene.game, Step::GameOver), Step::EndProgram);
 
         EXPECT_EQ(firstRecord, "  AB      57       41     03-15-1990     GRID 2   ");
-        EXPECT_EQ(Bytes(folder.Path() / "ZORVANO.SCR"), "AB,03-15-1990,GRID 2,57,41\r\n" + Placeholders(9));
+        EXPECT_EQ(FileBytes(folder.Path() / "ZORVANO.SCR"), "AB,03-15-1990,GRID 2,57,41\r\n" + Placeholders(9));
     }
 
 } // namespace

@@ -2,6 +2,8 @@
 // above it.
 #include "support/scene.hpp"
 
+#include <fstream>
+#include <iterator>
 #include <random>
 
 namespace zorvano::test {
@@ -17,6 +19,17 @@ TempFolder::~TempFolder()
 {
     std::error_code ignored;
     std::filesystem::remove_all(path, ignored);
+}
+
+std::string FileBytes(const std::filesystem::path& file)
+{
+    std::ifstream stream(file, std::ios::binary);
+    return { std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>() };
+}
+
+void PutFile(const std::filesystem::path& file, std::string_view bytes)
+{
+    std::ofstream(file, std::ios::binary) << bytes;
 }
 
 Scene::Scene(HeadlessHost::Options options)

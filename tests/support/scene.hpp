@@ -9,6 +9,7 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zorvano::test {
@@ -25,6 +26,11 @@ public:
 private:
     std::filesystem::path path;
 };
+
+// The file's whole bytes; empty when it cannot be read.
+[[nodiscard]] std::string FileBytes(const std::filesystem::path& file);
+// Writes the file with exactly these bytes.
+void PutFile(const std::filesystem::path& file, std::string_view bytes);
 
 struct Scene {
     explicit Scene(HeadlessHost::Options options = {});
