@@ -44,17 +44,12 @@ namespace {
 
     void Prepare(Scene& scene, const Rows& rows)
     {
-        scene.BuildBoard();
-        scene.LayOut(rows);
+        LayOutGame(scene, rows);
         Game& game = scene.game;
-        game.GridPattern = 5;
-        BuildCellWeights(game);
         game.cursorColumn = 1;
         game.cursorRow = 1;
         game.cursorShown = 0;
-        game.humanCanMove = 1;
         game.takeBackAvailable = 0;
-        scene.host.ClearSounds();
     }
 
     void PlayInMouseMode(Scene& scene)

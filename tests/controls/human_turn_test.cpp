@@ -53,18 +53,13 @@ namespace {
     // new game leaves it; BoardRows holds something no capture would write.
     void Prepare(Scene& scene, const Rows& rows)
     {
-        scene.BuildBoard();
-        scene.LayOut(rows);
+        LayOutGame(scene, rows);
         Game& game = scene.game;
-        game.GridPattern = 5;
-        BuildCellWeights(game);
         game.cursorColumn = 1;
         game.cursorRow = 1;
         game.cursorShown = 0;
-        game.humanCanMove = 1;
         game.takeBackAvailable = 0;
         game.BoardRows.fill("untouched");
-        scene.host.ClearSounds();
     }
 
     // Mouse play, the pointer shown in cell (1, 1) as the computer leaves it.

@@ -22,17 +22,12 @@ namespace {
     // the weights built, the cursor parked somewhere else than (1, 1).
     void Prepare(Scene& scene, const Rows& rows)
     {
-        scene.BuildBoard();
-        scene.LayOut(rows);
+        LayOutGame(scene, rows);
         Game& game = scene.game;
-        game.GridPattern = 5;
-        BuildCellWeights(game);
         game.cursorColumn = 7;
         game.cursorRow = 9;
         game.cursorShown = 1;
-        game.humanCanMove = 1;
         game.turnCounter = 0;
-        scene.host.ClearSounds();
     }
 
     // The pointer as the player sees it: where it is while it shows.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "board/board_rows.hpp"
+#include "opponent/computer_turn.hpp"
 #include "support/scene.hpp"
 
 #include <algorithm>
@@ -53,6 +54,19 @@ inline int X(const Scene& scene, int column)
 inline int Y(const Scene& scene, int row)
 {
     return scene.game.RowY.at(static_cast<std::size_t>(row));
+}
+
+// The position drawn on the board as a new game leaves it: grid 5, the
+// computer's weights built for it, the human able to move, the sounds so far
+// forgotten. The cursor, the turn and the snapshot are the test's to set.
+inline void LayOutGame(Scene& scene, const Rows& rows)
+{
+    scene.BuildBoard();
+    scene.LayOut(rows);
+    scene.game.GridPattern = 5;
+    BuildCellWeights(scene.game);
+    scene.game.humanCanMove = 1;
+    scene.host.ClearSounds();
 }
 
 inline HeadlessHost::Options WithMouse()
