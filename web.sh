@@ -21,7 +21,7 @@ for argument in "$@"; do
   esac
 done
 
-bash scripts/web_setup.sh
+bash scripts/setup.sh web
 
 # Debian's emcc runs on the machine's node, which may not look where Debian
 # keeps the JS modules emcc needs.

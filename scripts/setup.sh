@@ -4,6 +4,8 @@
 #
 #   setup.sh build   what building and playing the game need (play.sh)
 #   setup.sh test    that, and the tools the tests run with (test.sh; the default)
+#   setup.sh web     what the browser page's build needs (web.sh)
+#   setup.sh web-test  that, and what the page's browser test needs
 set -euo pipefail
 
 # == Building and playing: the compiler, the build tools, the libraries the
@@ -33,11 +35,24 @@ test_packages=(
   desktop-file-utils appstream man-db groff-base dpkg-dev
 )
 
+# == The browser page: Emscripten beside the tools the font embedder builds
+# with; its test adds Chromium and Node.js (any node and npm will do, a newer
+# one may be installed apart from Debian's).
+web_packages=(
+  cmake g++ make pkg-config zlib1g-dev libpng-dev console-setup-linux python3
+  emscripten
+)
+web_test_packages=(chromium)
+command -v node >/dev/null || web_test_packages+=(nodejs)
+command -v npm >/dev/null || web_test_packages+=(npm)
+
 case "${1:-test}" in
   build) packages=("${build_packages[@]}") ;;
   test) packages=("${build_packages[@]}" "${test_packages[@]}") ;;
+  web) packages=("${web_packages[@]}") ;;
+  web-test) packages=("${web_packages[@]}" "${web_test_packages[@]}") ;;
   *)
-    echo "usage: setup.sh [build|test]" >&2
+    echo "usage: setup.sh [build|test|web|web-test]" >&2
     exit 2
     ;;
 esac

@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 root=$(cd ../.. && pwd)
 
-bash "$root/scripts/web_setup.sh" --test
+bash "$root/scripts/setup.sh" web-test
 bash "$root/web.sh" --no-serve
 npm ci --no-audit --no-fund --loglevel=error
 node web_test.mjs "$root/build/web"
