@@ -15,6 +15,8 @@ where the sharp scaling leaves its colour unblended. Standard library only.
   verify CAPTURE PLAN        checks the placed and the captured pieces are red
                              and no other cell changed
   audio RAW                  checks the title's clicks: 20 bursts at 100 Hz
+  coin RAW                   checks the coin toss's clicks on a stream opened
+                             afresh: 15 bursts at 100 Hz two ticks apart
   close WINDOW               asks the window to close, as a window manager does
 """
 
@@ -219,7 +221,8 @@ def command_verify(path, plan_path):
                                                                    len(plan["taken"])))
 
 
-def command_audio(path, rate=48000):
+def read_bursts(path, rate):
+    """The bursts of sound in a raw recording: (first sample, length, Hz)."""
     with open(path, "rb") as f:
         data = f.read()
     samples = struct.unpack("<%dh" % (len(data) // 2), data[:len(data) // 2 * 2])
@@ -239,7 +242,6 @@ def command_audio(path, rate=48000):
         bursts.append((start, last + 1))
     if not bursts:
         fail("the recorded sound is silent (%d samples)" % len(samples))
-    tick = 65536 / 1193182 * rate
     report = []
     for begin, end in bursts:
         part = samples[begin:end]
@@ -249,7 +251,18 @@ def command_audio(path, rate=48000):
         half = next((k for k, v in enumerate(part) if v != 0 and (v > 0) != sign), None)
         hz = rate / (2 * half) if half else 0.0
         report.append((begin, end - begin, hz))
-    lines = ["%8.3f s  %4d samples (%.2f ticks)  %6.1f Hz" % (b / rate, n, n / tick, hz) for b, n, hz in report]
+    return report
+
+
+def burst_lines(report, rate):
+    tick = 65536 / 1193182 * rate
+    return ["%8.3f s  %4d samples (%.2f ticks)  %6.1f Hz" % (b / rate, n, n / tick, hz) for b, n, hz in report]
+
+
+def command_audio(path, rate=48000):
+    report = read_bursts(path, rate)
+    tick = 65536 / 1193182 * rate
+    lines = burst_lines(report, rate)
     clicks = [r for r in report if abs(r[2] - 100) < 5]
     if len(report) != 20 or len(clicks) != 20:
         fail("expected the title's 20 clicks at 100 Hz, heard:\n" + "\n".join(lines))
@@ -265,6 +278,31 @@ def command_audio(path, rate=48000):
     if abs(median - tick) > 0.15 * tick:
         fail("the clicks are not a tick apart (median %d samples):\n" % median + "\n".join(lines))
     print("heard the title's 20 clicks at 100 Hz, %d samples apart (a tick is %.0f)" % (median, tick))
+
+
+def command_coin(path, rate=48000):
+    """The coin toss's sounds on a stream opened afresh after a rest. SDL's
+    disk driver writes each stream it opens from the start of the file, so
+    a recording that begins with the coin toss shows that the device closed
+    while the game waited; its first click one and a half buffers (1536
+    samples) into the new stream shows the fresh time base. The clicks: 15
+    of 0.2 ticks at 100 Hz, two ticks apart, the last joined by the 300 Hz
+    tone that follows it."""
+    report = read_bursts(path, rate)
+    tick = 65536 / 1193182 * rate
+    lines = burst_lines(report, rate)
+    clicks = report[:15]
+    if len(clicks) != 15 or any(abs(hz - 100) >= 5 for _, _, hz in clicks) \
+            or any(abs(n - 0.2 * tick) > 3 for _, n, _ in clicks[:14]) or clicks[14][1] < 0.5 * tick:
+        fail("expected 15 clicks of 0.2 ticks at 100 Hz, the last joined by a tone, heard:\n" + "\n".join(lines))
+    if abs(clicks[0][0] - 1536) > 64:
+        fail("the first click is not where a new stream puts it (sample %d):\n" % clicks[0][0] + "\n".join(lines))
+    gaps = sorted(clicks[i + 1][0] - clicks[i][0] for i in range(14))
+    median = gaps[len(gaps) // 2]
+    if abs(median - 2 * tick) > 0.15 * tick or gaps[0] < 1.5 * tick or gaps[-1] > 2.5 * tick:
+        fail("the clicks are not two ticks apart (%s):\n" % gaps + "\n".join(lines))
+    print("heard the coin toss's 15 clicks on a new stream, %d samples apart (two ticks are %.0f)"
+          % (median, 2 * tick))
 
 
 def command_close(window):
@@ -305,7 +343,7 @@ def command_close(window):
 def main(argv):
     commands = {"board": command_board, "frames": command_frames, "state": command_state,
                 "choose": command_choose, "verify": command_verify, "audio": command_audio,
-                "close": command_close}
+                "coin": command_coin, "close": command_close}
     if len(argv) < 2 or argv[1] not in commands:
         fail(__doc__)
     commands[argv[1]](*argv[2:])

@@ -15,6 +15,10 @@
 #             is made where the XDG base directories put it
 #   sizes     the window opens at the largest 4:3 size the screen holds,
 #             centred, and never below 640 x 480
+#   sound     without a sound device the game says so in one line on stderr
+#             and nothing else; with one, the device rests while the coin
+#             toss waits and the coin toss's clicks, on a stream opened
+#             afresh, keep their spacing
 # WINDOW_TEST_KEEP=DIR keeps the captures (XWD files) there.
 # Exits 77 (skipped) when a tool it needs is not installed.
 set -u
@@ -215,6 +219,35 @@ board_and_sound() {
     check audio "$work/sound.raw" || fail "the title's clicks were not heard"
 }
 
+sound() {
+    mkdir -p "$work/game"
+    # An ALSA that knows no device prints its own lines as it fails; SDL
+    # fails alone on a driver that does not exist.
+    : >"$work/asound.conf"
+    local driver line
+    for driver in "SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH=$work/asound.conf" SDL_AUDIODRIVER=nonesuch; do
+        # shellcheck disable=SC2086 # the assignments are meant to split
+        start_game $driver --
+        sleep 1
+        kill -TERM "$game_pid"
+        await_exit 10
+        line=$(cat "$work/stderr")
+        [[ "$(wc -l <"$work/stderr")" = 1 && "$line" == "zorvano: no sound device ("*"); playing in silence" ]] \
+            || fail "without a sound device ($driver) stderr held: $line"
+        echo "without a sound device ($driver): $line"
+    done
+
+    start_game SDL_AUDIODRIVER=disk "SDL_DISKAUDIOFILE=$work/sound.raw" --
+    wait_for_board
+    # The title's last click is long over: the device rests.
+    sleep 3
+    key h
+    sleep 3
+    kill -TERM "$game_pid"
+    await_exit 10
+    check coin "$work/sound.raw" || fail "the coin toss's clicks were not heard as scheduled"
+}
+
 ends() {
     mkdir -p "$work/game"
     start_game SDL_AUDIODRIVER=dummy --
@@ -294,6 +327,7 @@ keyboard) play_opening keyboard ;;
 mouse) play_opening mouse ;;
 ends) ends ;;
 sizes) sizes ;;
+sound) sound ;;
 *) fail "unknown scene $scene" ;;
 esac
 keep_captures

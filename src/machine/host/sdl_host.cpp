@@ -604,9 +604,12 @@ void SdlHost::WaitUntil(std::uint64_t deadlinePit, WaitKind)
         if (now >= deadlinePit)
             return;
         window->RefreshBlink(now);
+        speaker->Rest(now);
         std::uint64_t wake = deadlinePit;
         if (window->Blinking())
             wake = std::min(wake, NextBlinkChangePit(now));
+        if (const std::optional<std::uint64_t> rest = speaker->RestDuePit())
+            wake = std::min(wake, std::max(*rest, now + 1));
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, SleepMilliseconds(now, wake)) == 1)
             window->Handle(event);
