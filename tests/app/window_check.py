@@ -17,6 +17,9 @@ where the sharp scaling leaves its colour unblended. Standard library only.
   audio RAW                  checks the title's clicks: 20 bursts at 100 Hz
   coin RAW                   checks the coin toss's clicks on a stream opened
                              afresh: 15 bursts at 100 Hz two ticks apart
+  screenshot PNG CAPTURE     checks F12's PNG: 1280 x 960, each screen pixel of
+                             the capture a block 2 wide and 4.8 tall, the pointer
+                             that the capture shows left out
   close WINDOW               asks the window to close, as a window manager does
 """
 
@@ -24,6 +27,7 @@ import ctypes
 import json
 import struct
 import sys
+import zlib
 
 SCREEN_W, SCREEN_H = 640, 200
 COLUMNS, ROWS = 23, 14
@@ -305,6 +309,82 @@ def command_coin(path, rate=48000):
           % (median, 2 * tick))
 
 
+def read_png(path):
+    """An 8-bit RGB PNG without interlacing (as libpng's simplified writer
+    makes it): (width, height, rows of bytes)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        fail(path + " is not a PNG")
+    at, idat, header = 8, b"", None
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat += body
+        at += 12 + length
+    width, height, depth, colour, _, _, interlace = header
+    if depth != 8 or colour != 2 or interlace != 0:
+        fail(path + " is not an 8-bit RGB PNG")
+    raw = zlib.decompress(idat)
+    stride = width * 3
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - 3] if i >= 3 else 0
+            b = previous[i]
+            c = previous[i - 3] if i >= 3 else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line))
+        previous = line
+    return width, height, rows
+
+
+def command_screenshot(png_path, capture_path):
+    width, height, rows = read_png(png_path)
+    if (width, height) != (1280, 960):
+        fail("the screenshot is %d x %d, not 1280 x 960" % (width, height))
+    cap = Capture(capture_path)
+    screen = [[bytes(cap.rgb(x, y)) for x in range(SCREEN_W)] for y in range(SCREEN_H)]
+    # Screen pixels where the PNG differs from what the window shows.
+    differ = set()
+    for y in range(height):
+        sy = int((y + 0.5) * SCREEN_H / height)
+        want = b"".join(pixel * 2 for pixel in screen[sy])
+        if rows[y] == want:
+            continue
+        for sx in range(SCREEN_W):
+            if rows[y][sx * 6:sx * 6 + 6] != want[sx * 6:sx * 6 + 6]:
+                differ.add((sx, sy))
+    if not differ:
+        fail("the capture shows no pointer for the screenshot to leave out")
+    xs = [x for x, _ in differ]
+    ys = [y for _, y in differ]
+    # The arrow, 12 x 19 of its pixels at 2 window pixels each, covers 12
+    # screen columns and 8 or 9 screen rows; it is all white and black.
+    if max(xs) - min(xs) >= 12 or max(ys) - min(ys) >= 9:
+        fail("the screenshot differs from the window beyond the pointer: columns %d..%d, rows %d..%d"
+             % (min(xs), max(xs), min(ys), max(ys)))
+    shown = {screen[y][x] for x, y in differ}
+    if not shown <= {b"\xff\xff\xff", b"\x00\x00\x00"}:
+        fail("where the screenshot differs the window shows %s, not the pointer's white and black" % shown)
+    print("screenshot 1280 x 960: the window's picture in blocks of 2 x 4.8, without the pointer "
+          "(%d screen pixels under it at %d,%d)" % (len(differ), min(xs), min(ys)))
+
+
 def command_close(window):
     """Sends WM_DELETE_WINDOW, which a window manager sends on a click on X."""
     x11 = ctypes.CDLL("libX11.so.6")
@@ -343,7 +423,7 @@ def command_close(window):
 def main(argv):
     commands = {"board": command_board, "frames": command_frames, "state": command_state,
                 "choose": command_choose, "verify": command_verify, "audio": command_audio,
-                "coin": command_coin, "close": command_close}
+                "coin": command_coin, "screenshot": command_screenshot, "close": command_close}
     if len(argv) < 2 or argv[1] not in commands:
         fail(__doc__)
     commands[argv[1]](*argv[2:])

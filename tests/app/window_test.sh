@@ -9,6 +9,10 @@
 #   keyboard  the opening of a game with a NOMOUSE file: H at the coin toss,
 #             a legal placement with the arrow keys and space; Q, Y end with 0
 #   mouse     the same with a click on a legal cell
+#   screenshot  F12 during the title's clicks and at the human's turn: numbered
+#             PNGs of 1280 x 960 in the game's folder that show the window's
+#             picture without the pointer, a note in the title for a second,
+#             and the clicks heard as ever
 #   ends      closing the window, destroying it from another program and
 #             SIGINT end with 0; --help, --version, a bad argument and a
 #             missing display answer on the terminal, and the game's folder
@@ -248,6 +252,52 @@ sound() {
     check coin "$work/sound.raw" || fail "the coin toss's clicks were not heard as scheduled"
 }
 
+# wait_title PATTERN SECONDS: until the window's title matches.
+wait_title() {
+    local deadline=$((SECONDS + $2)) name
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        name=$(xdotool getwindowname "$window" 2>/dev/null)
+        # shellcheck disable=SC2053 # the pattern is meant to match as a glob
+        [[ "$name" == $1 ]] && return 0
+        sleep 0.1
+    done
+    fail "the title never read $1 (last: $name)"
+}
+
+screenshot() {
+    mkdir -p "$work/game"
+    start_game SDL_AUDIODRIVER=disk "SDL_DISKAUDIOFILE=$work/sound.raw" --
+    # The title's clicks play from 5.5 s to 7.2 s after the start.
+    sleep 6
+    key F12
+    wait_title "Zorvano - saved zorvano-0001.png" 5
+    wait_title "Zorvano" 3
+    echo "F12 during the title: the title said where it went, and a second later it was the game's again"
+    [ -s "$work/game/zorvano-0001.png" ] || fail "no zorvano-0001.png in the game's folder"
+    wait_for_board
+    # The device rests by now, its recording of the title complete; the coin
+    # toss's sounds go to a new one.
+    sleep 1
+    cp "$work/sound.raw" "$work/title.raw"
+    # At the human's turn the pointer shows: over the blue below the board.
+    key h
+    wait_for_human_turn mouse
+    xdotool mousemove --window "$window" 40 880
+    sleep 1
+    key F12
+    wait_title "Zorvano - saved zorvano-0002.png" 5
+    capture
+    check screenshot "$work/game/zorvano-0002.png" "$work/shot.xwd" || fail "the screenshot is not the window's picture"
+    [ "$(check state "$work/shot.xwd")" = "indicator=none cursor=none" ] || fail "the coin toss changed"
+    kill -TERM "$game_pid"
+    await_exit 10
+    [ "$code" = 0 ] || fail "SIGTERM ended the game with exit code $code"
+    local left
+    left=$(cd "$work/game" && ls -A | tr '\n' ' ')
+    [ "$left" = "zorvano-0001.png zorvano-0002.png " ] || fail "the game's folder holds: $left"
+    check audio "$work/title.raw" || fail "the title's clicks were not heard as ever"
+}
+
 ends() {
     mkdir -p "$work/game"
     start_game SDL_AUDIODRIVER=dummy --
@@ -328,6 +378,7 @@ mouse) play_opening mouse ;;
 ends) ends ;;
 sizes) sizes ;;
 sound) sound ;;
+screenshot) screenshot ;;
 *) fail "unknown scene $scene" ;;
 esac
 keep_captures

@@ -4,6 +4,7 @@
 
 #include "machine/host/sdl_audio.hpp"
 #include "machine/host/sdl_keys.hpp"
+#include "machine/host/sdl_screenshot.hpp"
 #include "machine/host/sdl_view.hpp"
 #include "machine/host/sdl_x11.hpp"
 
@@ -38,6 +39,9 @@ namespace {
     constexpr std::uint64_t LongestSleepMs = 500;
     // A two-button driver, as the game's mouse commands need.
     constexpr int MouseButtonsOffered = 2;
+    constexpr const char* WindowTitle = "Zorvano";
+    // How long the title tells where a screenshot went.
+    constexpr std::uint64_t TitleNotePit = PitHz;
 
     template <auto Destroy> struct SdlDeleter {
         template <typename T> void operator()(T* object) const { Destroy(object); }
@@ -177,7 +181,7 @@ namespace {
 } // namespace
 
 struct SdlHost::Window {
-    explicit Window(const Options& options);
+    Window(const Options& options, const PitClock& clock, std::filesystem::path folder);
 
     void Pump();
     void Handle(const SDL_Event& event);
@@ -185,7 +189,12 @@ struct SdlHost::Window {
     void RefreshBlink(std::uint64_t nowPit);
     [[nodiscard]] bool Blinking() const { return haveFrame && mode == ScreenMode::Text && blinking; }
     void Warp(int x, int y);
+    // When the window's title goes back to the game's name; nothing while
+    // it shows that.
+    [[nodiscard]] std::optional<std::uint64_t> TitleRestorePit() const { return titleRestorePit; }
 
+    const PitClock& clock;
+    FolderFiles files;
     VideoLibrary library;
     WindowHandle sdlWindow;
     X11WindowWatch x11;
@@ -217,6 +226,7 @@ struct SdlHost::Window {
     std::deque<HostEvent> events;
     bool quitQueued = false;
     std::optional<MousePosition> lastPointer;
+    std::optional<std::uint64_t> titleRestorePit;
 
 private:
     void HandleKey(const SDL_KeyboardEvent& key);
@@ -225,6 +235,8 @@ private:
     void HandleButton(const SDL_MouseButtonEvent& press, bool pressed);
     void QueueQuit();
     void ToggleFullscreen();
+    void SaveScreenshot();
+    void RestoreTitle();
     [[nodiscard]] ViewRect WindowView() const;
     [[nodiscard]] ViewRect OutputView() const;
     void CreateArrow();
@@ -235,15 +247,17 @@ private:
     void Redraw();
 };
 
-SdlHost::Window::Window(const Options& options)
-    : mouse(options.mouse)
+SdlHost::Window::Window(const Options& options, const PitClock& clock_, std::filesystem::path folder)
+    : clock(clock_)
+    , files(std::move(folder))
+    , mouse(options.mouse)
 {
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (options.fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     const ViewRect usable = UsableArea();
     const ViewRect place = WindowPlace(usable, {});
-    sdlWindow.reset(SDL_CreateWindow("Zorvano", place.x, place.y, place.width, place.height, flags));
+    sdlWindow.reset(SDL_CreateWindow(WindowTitle, place.x, place.y, place.width, place.height, flags));
     if (!sdlWindow)
         throw HostStartError(std::string("cannot open a window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(sdlWindow.get(), MinimumWindowWidth, MinimumWindowHeight);
@@ -287,6 +301,8 @@ void SdlHost::Window::Pump()
         QueueQuit();
         return;
     }
+    if (titleRestorePit && clock.Now() >= *titleRestorePit)
+        RestoreTitle();
     if (redrawWanted)
         Redraw();
 }
@@ -360,6 +376,11 @@ void SdlHost::Window::HandleKey(const SDL_KeyboardEvent& key)
             ToggleFullscreen();
         return;
     }
+    if (code == SDL_SCANCODE_F12) {
+        if (key.repeat == 0)
+            SaveScreenshot();
+        return;
+    }
     KeyModifiers modifiers;
     modifiers.shift = (mod & KMOD_SHIFT) != 0;
     modifiers.ctrl = (mod & KMOD_CTRL) != 0;
@@ -416,6 +437,30 @@ void SdlHost::Window::ToggleFullscreen()
     const bool fullscreen = (SDL_GetWindowFlags(sdlWindow.get()) & SDL_WINDOW_FULLSCREEN) != 0;
     SDL_SetWindowFullscreen(sdlWindow.get(), fullscreen ? 0U : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
     redrawWanted = true;
+}
+
+void SdlHost::Window::SaveScreenshot()
+{
+    if (!haveFrame || x11.WindowGone())
+        return;
+    Frame frame;
+    frame.mode = mode;
+    frame.pixels = &pixels;
+    frame.palette = palette;
+    frame.cells = &cells;
+    const std::string name = NextScreenshotName(files.Names());
+    const std::optional<std::string> png = ScreenshotPng(frame, blinkOn);
+    const bool saved = png && files.Replace(name, *png);
+    const std::string note = std::string(WindowTitle) + (saved ? " - saved " : " - could not save ") + name;
+    SDL_SetWindowTitle(sdlWindow.get(), note.c_str());
+    titleRestorePit = clock.Now() + TitleNotePit;
+}
+
+void SdlHost::Window::RestoreTitle()
+{
+    titleRestorePit.reset();
+    if (!x11.WindowGone())
+        SDL_SetWindowTitle(sdlWindow.get(), WindowTitle);
 }
 
 ViewRect SdlHost::Window::WindowView() const
@@ -572,7 +617,7 @@ SdlHost::SdlHost(Options options)
 {
     CatchQuitSignals();
     const SignalsHeld held;
-    window = std::make_unique<Window>(options);
+    window = std::make_unique<Window>(options, clock, files.Folder());
     speaker = std::make_unique<SdlSpeaker>(clock);
 }
 
@@ -610,6 +655,8 @@ void SdlHost::WaitUntil(std::uint64_t deadlinePit, WaitKind)
             wake = std::min(wake, NextBlinkChangePit(now));
         if (const std::optional<std::uint64_t> rest = speaker->RestDuePit())
             wake = std::min(wake, std::max(*rest, now + 1));
+        if (const std::optional<std::uint64_t> title = window->TitleRestorePit())
+            wake = std::min(wake, std::max(*title, now + 1));
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, SleepMilliseconds(now, wake)) == 1)
             window->Handle(event);

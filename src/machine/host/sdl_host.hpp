@@ -3,7 +3,8 @@
 // the program chose.
 //
 // The window shows the 640 x 200 screen at 4:3 without blur, resizable, with
-// Alt+Enter and F11 switching fullscreen (those keys never reach the game).
+// Alt+Enter and F11 switching fullscreen and F12 writing the picture as a
+// numbered PNG into the game's folder (those keys never reach the game).
 // Waits sleep in SDL's event wait until the next deadline or event. Closing
 // the window, SIGINT and SIGTERM become a Quit event. Without a sound card
 // the game runs on in silence. No SDL type appears here.
@@ -33,7 +34,8 @@ public:
         bool fullscreen = false;
         // Offer a mouse driver (2 buttons); false plays as on a PC without one.
         bool mouse = true;
-        // The folder the game keeps its files in; the caller has made it.
+        // The folder the game keeps its files in (F12's screenshots too); the
+        // caller has made it.
         std::filesystem::path folder = ".";
     };
 
