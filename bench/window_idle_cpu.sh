@@ -26,6 +26,8 @@ for tool in Xvfb xdotool; do
 done
 
 work=$(mktemp -d)
+# The window's settings go here, never to the user's own.
+export XDG_CONFIG_HOME="$work/config"
 xvfb_pid=
 game_pid=
 cleanup() {

@@ -13,6 +13,10 @@
 #             PNGs of 1280 x 960 in the game's folder that show the window's
 #             picture without the pointer, a note in the title for a second,
 #             and the clicks heard as ever
+#   remember  under a window manager (openbox, when installed): a second start
+#             after a resize and a move comes back there, fullscreen too, and
+#             on a smaller screen at a size that fits; a damaged settings
+#             file is passed over
 #   ends      closing the window, destroying it from another program and
 #             SIGINT end with 0; --help, --version, a bad argument and a
 #             missing display answer on the terminal, and the game's folder
@@ -42,13 +46,17 @@ LSAN_OPTIONS="suppressions=$here/window_lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}
 export LSAN_OPTIONS
 
 work=$(mktemp -d)
+# The window's settings go here, never to the user's own.
+export XDG_CONFIG_HOME="$work/config"
 xvfb_pid=
+wm_pid=
 game_pid=
 window=
 code=
 
 cleanup() {
     [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$work"
@@ -94,6 +102,11 @@ export DISPLAY
 }
 
 stop_display() {
+    if [ -n "$wm_pid" ]; then
+        kill "$wm_pid" 2>/dev/null
+        wait "$wm_pid" 2>/dev/null
+        wm_pid=
+    fi
     kill "$xvfb_pid" 2>/dev/null
     wait "$xvfb_pid" 2>/dev/null
     xvfb_pid=
@@ -298,6 +311,103 @@ screenshot() {
     check audio "$work/title.raw" || fail "the title's clicks were not heard as ever"
 }
 
+# The window's client area on the screen: X,Y,WIDTHxHEIGHT. (xdotool's
+# geometry adds the offset inside a window manager's frame once more.)
+place() {
+    xwininfo -id "$window" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+        /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { printf "%d,%d,%dx%d\n", x, y, w, h }'
+}
+
+# The window manager's frame round the window: LEFT RIGHT TOP BOTTOM.
+frame_edges() {
+    xprop -id "$window" _NET_FRAME_EXTENTS | sed -n 's/.* = //p' | tr -d ,
+}
+
+# A window manager on the display, when one is installed: it frames the
+# window and places it, as on a desktop.
+start_window_manager() {
+    command -v openbox >/dev/null || return 0
+    openbox --sm-disable >"$work/wm.log" 2>&1 &
+    wm_pid=$!
+    sleep 1
+}
+
+# await_place PLACE SECONDS: until the window is at PLACE.
+await_place() {
+    local deadline=$((SECONDS + $2))
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        [ "$(place)" = "$1" ] && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
+quit_game() {
+    kill -TERM "$game_pid"
+    await_exit 10
+    [ "$code" = 0 ] || fail "SIGTERM ended the game with exit code $code"
+}
+
+remember() {
+    mkdir -p "$work/game"
+    local settings=$work/config/zorvano/window.conf first resized
+    start_window_manager
+    [ -n "$wm_pid" ] && echo "under openbox" || echo "without a window manager (openbox is not installed)"
+    start_game SDL_AUDIODRIVER=dummy --
+    sleep 1
+    first=$(place)
+    xdotool windowsize "$window" 800 600
+    xdotool windowmove "$window" 120 90
+    sleep 1
+    resized=$(place)
+    [ "$resized" != "$first" ] || fail "the window did not change from $first"
+    quit_game
+    grep -qx 'width=800' "$settings" && grep -qx 'height=600' "$settings" \
+        || fail "the settings file holds: $(cat "$settings" 2>/dev/null)"
+    echo "opened at $first, resized and moved to $resized"
+
+    start_game SDL_AUDIODRIVER=dummy --
+    await_place "$resized" 5 || fail "the second start opened at $(place), not $resized"
+    echo "the second start came back at $resized"
+    key F11
+    sleep 1
+    quit_game
+    grep -qx 'fullscreen=1' "$settings" || fail "fullscreen is not remembered: $(cat "$settings")"
+
+    start_game SDL_AUDIODRIVER=dummy --
+    await_place "0,0,1280x960" 5 || fail "the third start is not fullscreen but at $(place)"
+    key F11
+    await_place "$resized" 5 || fail "leaving fullscreen the window went to $(place), not $resized"
+    quit_game
+    echo "fullscreen was remembered, and the window came back from it to $resized"
+
+    # A screen smaller than the remembered window with its frame.
+    xdotool windowsize "$window" 800 600 2>/dev/null
+    stop_display
+    start_display 800x600
+    start_window_manager
+    start_game SDL_AUDIODRIVER=dummy --
+    sleep 1.5
+    local x y width height left=0 right=0 top=0 bottom=0
+    IFS=',x' read -r x y width height < <(place)
+    [ -n "$wm_pid" ] && read -r left right top bottom < <(frame_edges)
+    [ $((width * 3)) = $((height * 4)) ] && [ "$width" -ge 640 ] && [ $((x - left)) -ge 0 ] && [ $((y - top)) -ge 0 ] \
+        && [ $((x + width + right)) -le 800 ] && [ $((y + height + bottom)) -le 600 ] \
+        || fail "on an 800 x 600 screen the window is at $(place) in a frame of $left $right $top $bottom"
+    echo "on an 800 x 600 screen it opened at $(place), which fits with its frame ($left $right $top $bottom)"
+    quit_game
+
+    # A damaged file is passed over: the window opens as on a first run.
+    printf 'x=10\ny=10\nwidth=80\n' >"$settings"
+    stop_display
+    start_display
+    start_window_manager
+    start_game SDL_AUDIODRIVER=dummy --
+    await_place "$first" 5 || fail "with a damaged settings file the window opened at $(place), not $first"
+    echo "with a damaged settings file it opened at $first, as on a first run"
+    quit_game
+}
+
 ends() {
     mkdir -p "$work/game"
     start_game SDL_AUDIODRIVER=dummy --
@@ -358,6 +468,8 @@ sizes() {
         expected=${screen#*:}
         screen=${screen%%:*}
         start_display "$screen"
+        # Each screen as on a first run: no size remembered from the last.
+        rm -rf "$work/config"
         start_game SDL_AUDIODRIVER=dummy --
         sleep 0.5
         eval "$(xdotool getwindowgeometry --shell "$window")"
@@ -379,6 +491,7 @@ ends) ends ;;
 sizes) sizes ;;
 sound) sound ;;
 screenshot) screenshot ;;
+remember) remember ;;
 *) fail "unknown scene $scene" ;;
 esac
 keep_captures
