@@ -25,8 +25,7 @@ namespace {
         };
         for (const Case& test : cases) {
             EXPECT_EQ(DefaultSettingsFile(test.xdgConfigHome, test.home), test.file)
-                << (test.xdgConfigHome ? test.xdgConfigHome : "(unset)") << ", "
-                << (test.home ? test.home : "(unset)");
+                << (test.xdgConfigHome ? test.xdgConfigHome : "(unset)") << ", " << (test.home ? test.home : "(unset)");
         }
     }
 

@@ -33,7 +33,7 @@ std::string WriteWindowSettings(const WindowSettings& settings)
 {
     const ViewRect& place = settings.windowed;
     return "# zorvano's window, written as it closes\n"
-        "x="
+           "x="
         + std::to_string(place.x) + "\ny=" + std::to_string(place.y) + "\nwidth=" + std::to_string(place.width)
         + "\nheight=" + std::to_string(place.height) + "\nfullscreen=" + (settings.fullscreen ? "1" : "0") + "\n";
 }
@@ -65,8 +65,8 @@ std::optional<WindowSettings> ReadWindowSettings(std::string_view text)
     const int fullscreen = values["fullscreen"];
     const ViewRect& place = settings.windowed;
     if (fullscreen < 0 || fullscreen > 1 || place.width < MinimumWindowWidth || place.height < MinimumWindowHeight
-        || place.width > LargestCoordinate || place.height > LargestCoordinate
-        || std::abs(place.x) > LargestCoordinate || std::abs(place.y) > LargestCoordinate)
+        || place.width > LargestCoordinate || place.height > LargestCoordinate || std::abs(place.x) > LargestCoordinate
+        || std::abs(place.y) > LargestCoordinate)
         return std::nullopt;
     settings.fullscreen = fullscreen == 1;
     return settings;
@@ -75,12 +75,14 @@ std::optional<WindowSettings> ReadWindowSettings(std::string_view text)
 ViewRect StartWindowPlace(
     const std::optional<WindowSettings>& remembered, const std::vector<ViewRect>& usableAreas, const FrameEdges& frame)
 {
-    const std::vector<ViewRect> areas = usableAreas.empty() ? std::vector<ViewRect> { { 0, 0, 1280, 960 } } : usableAreas;
+    const std::vector<ViewRect> areas
+        = usableAreas.empty() ? std::vector<ViewRect> { { 0, 0, 1280, 960 } } : usableAreas;
     if (!remembered)
         return WindowPlace(areas.front(), frame);
     const ViewRect& place = remembered->windowed;
-    const auto on = std::find_if(areas.begin(), areas.end(),
-        [&place](const ViewRect& area) { return Contains(area, place.x + place.width / 2, place.y + place.height / 2); });
+    const auto on = std::find_if(areas.begin(), areas.end(), [&place](const ViewRect& area) {
+        return Contains(area, place.x + place.width / 2, place.y + place.height / 2);
+    });
     const ViewRect& area = on != areas.end() ? *on : areas.front();
     const int roomWidth = area.width - frame.left - frame.right;
     const int roomHeight = area.height - frame.top - frame.bottom;

@@ -14,10 +14,9 @@ namespace {
 
     TEST(WindowSettings, WrittenSettingsReadBack)
     {
-        for (const WindowSettings& settings : { WindowSettings { { 171, 0, 1024, 768 }, false },
-                 WindowSettings { { -1900, -20, 640, 480 }, true } }) {
-            EXPECT_EQ(ReadWindowSettings(WriteWindowSettings(settings)), settings)
-                << WriteWindowSettings(settings);
+        for (const WindowSettings& settings :
+            { WindowSettings { { 171, 0, 1024, 768 }, false }, WindowSettings { { -1900, -20, 640, 480 }, true } }) {
+            EXPECT_EQ(ReadWindowSettings(WriteWindowSettings(settings)), settings) << WriteWindowSettings(settings);
         }
         EXPECT_EQ(WriteWindowSettings({ { 171, 0, 1024, 768 }, false }),
             "# zorvano's window, written as it closes\nx=171\ny=0\nwidth=1024\nheight=768\nfullscreen=0\n");
@@ -74,8 +73,8 @@ namespace {
                 { 100, 50, 800, 600 } },
             { "remembered, not 4:3, fits", WindowSettings { { 100, 50, 900, 500 }, false }, { screen }, framed,
                 { 100, 50, 900, 500 } },
-            { "remembered on the second display", WindowSettings { { 2000, 100, 1024, 768 }, false },
-                { screen, right }, none, { 2000, 100, 1024, 768 } },
+            { "remembered on the second display", WindowSettings { { 2000, 100, 1024, 768 }, false }, { screen, right },
+                none, { 2000, 100, 1024, 768 } },
             { "the screen became smaller: the largest that fits", WindowSettings { { 240, 0, 1440, 1080 }, false },
                 { laptop }, none, { 171, 0, 1024, 768 } },
             { "too tall with the frame", WindowSettings { { 0, 24, 1024, 768 }, false }, { laptop }, framed,
