@@ -41,8 +41,10 @@ for tool in Xvfb xdotool xwd python3; do
     fi
 done
 
-# Under the sanitizers, leaks inside the system's libraries are not ours.
-LSAN_OPTIONS="suppressions=$here/window_lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# Under the sanitizers, leaks inside the system's libraries are not ours,
+# and the list of those passed over stays off the game's stderr, which the
+# sound scene reads line by line.
+LSAN_OPTIONS="suppressions=$here/window_lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export LSAN_OPTIONS
 
 work=$(mktemp -d)
