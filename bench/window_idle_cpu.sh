@@ -4,21 +4,30 @@
 # Starts the game on a fresh Xvfb display, lets the title play out until the
 # coin toss waits for H or T, then reads the process's CPU time (utime and
 # stime of /proc/PID/stat, and the scheduler's nanoseconds of every thread)
-# before and after 10 seconds of waiting. Goal: under 0.5 % of one core.
-# Measured twice: as the environment gives the sound (here often no device),
-# and with SDL's dummy sound device, whose thread wakes like a real card's.
+# before and after SECONDS of waiting. Goals: under 0.5 % of one core with
+# the sound as the environment gives it, under 0.05 % with an audio device
+# open (its stream is paused while no tone is due).
 #
-# Usage: bench/window_idle_cpu.sh [ZORVANO]   (default: build/src/app/zorvano)
+# Usage: bench/window_idle_cpu.sh [ZORVANO [DRIVER [SECONDS]]]
+#   ZORVANO  the program (default: build/src/app/zorvano)
+#   DRIVER   an SDL audio driver to measure with (SDL_AUDIODRIVER, e.g. dummy,
+#            pulseaudio, alsa); by default it is measured twice: as the
+#            environment gives the sound, and with SDL's dummy device, whose
+#            thread wakes like a real card's
+#   SECONDS  how long it waits at the coin toss while measured (default 10)
 set -u
 
 zorvano=$(realpath "${1:-build/src/app/zorvano}")
+driver=${2:-}
+seconds=${3:-10}
 [ -x "$zorvano" ] || { echo "no zorvano at $zorvano"; exit 2; }
 for tool in Xvfb xdotool; do
     command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 2; }
 done
 
-seconds=10
 work=$(mktemp -d)
+# The window's settings go here, never to the user's own.
+export XDG_CONFIG_HOME="$work/config"
 xvfb_pid=
 game_pid=
 cleanup() {
@@ -44,9 +53,10 @@ cpu_ticks() { sed 's/.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
 # Nanoseconds on the processor, all threads.
 cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ sum += $1 } END { print sum }'; }
 
+# measure LABEL GOAL [ENV=VALUE...]
 measure() {
-    local label=$1
-    shift
+    local label=$1 goal=$2
+    shift 2
     mkdir -p "$work/game"
     (cd "$work/game" && exec env "$@" "$zorvano" --dir "$work/game" >/dev/null 2>&1) &
     game_pid=$!
@@ -62,12 +72,17 @@ measure() {
     wait "$game_pid"
     game_pid=
     awk -v label="$label" -v t="$((ticks1 - ticks0))" -v hz="$(getconf CLK_TCK)" -v ns="$((ns1 - ns0))" \
-        -v s="$seconds" 'BEGIN {
+        -v s="$seconds" -v goal="$goal" 'BEGIN {
+            share = ns / (s * 1e9) * 100
             printf "%-34s %.3f %% of one core (utime+stime %d ticks of 1/%d s = %.3f %%) %s\n",
-                label, ns / (s * 1e9) * 100, t, hz, t / hz / s * 100, (ns / (s * 1e9) * 100 < 0.5 ? "goal met" : "OVER THE GOAL OF 0.5 %")
+                label, share, t, hz, t / hz / s * 100, (share < goal ? "goal of " goal " % met" : "OVER THE GOAL OF " goal " %")
         }'
 }
 
 echo "CPU of zorvano waiting $seconds s for a key at the coin toss, under Xvfb:"
-measure "sound as the environment gives it:"
-measure "with SDL's dummy sound device:" SDL_AUDIODRIVER=dummy
+if [ -n "$driver" ]; then
+    measure "with SDL_AUDIODRIVER=$driver:" 0.05 SDL_AUDIODRIVER="$driver"
+else
+    measure "sound as the environment gives it:" 0.5
+    measure "with SDL's dummy sound device:" 0.05 SDL_AUDIODRIVER=dummy
+fi

@@ -4,6 +4,7 @@
 // steps until the program ends. Closing the window, Ctrl+C or SIGTERM end it
 // too, with exit code 0, as the game's own end does.
 #include "app/window/arguments.hpp"
+#include "app/window/settings_file.hpp"
 #include "board/game.hpp"
 #include "flow/run_program.hpp"
 #include "machine/host/sdl_host.hpp"
@@ -74,6 +75,13 @@ int main(int argc, char** argv)
             return 1;
         }
         options.folder = *folder;
+    }
+    // The window's settings are a comfort: without a folder for them the
+    // game runs on and remembers nothing.
+    if (const std::optional<std::filesystem::path> settings
+        = zorvano::DefaultSettingsFile(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"))) {
+        if (!zorvano::MakeGameFolder(settings->parent_path()))
+            options.settingsFile = *settings;
     }
     try {
         return Play(options);

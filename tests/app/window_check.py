@@ -15,6 +15,11 @@ where the sharp scaling leaves its colour unblended. Standard library only.
   verify CAPTURE PLAN        checks the placed and the captured pieces are red
                              and no other cell changed
   audio RAW                  checks the title's clicks: 20 bursts at 100 Hz
+  coin RAW                   checks the coin toss's clicks on a stream opened
+                             afresh: 15 bursts at 100 Hz two ticks apart
+  screenshot PNG CAPTURE     checks F12's PNG: 1280 x 960, each screen pixel of
+                             the capture a block 2 wide and 4.8 tall, the pointer
+                             that the capture shows left out
   close WINDOW               asks the window to close, as a window manager does
 """
 
@@ -22,6 +27,7 @@ import ctypes
 import json
 import struct
 import sys
+import zlib
 
 SCREEN_W, SCREEN_H = 640, 200
 COLUMNS, ROWS = 23, 14
@@ -219,7 +225,8 @@ def command_verify(path, plan_path):
                                                                    len(plan["taken"])))
 
 
-def command_audio(path, rate=48000):
+def read_bursts(path, rate):
+    """The bursts of sound in a raw recording: (first sample, length, Hz)."""
     with open(path, "rb") as f:
         data = f.read()
     samples = struct.unpack("<%dh" % (len(data) // 2), data[:len(data) // 2 * 2])
@@ -239,7 +246,6 @@ def command_audio(path, rate=48000):
         bursts.append((start, last + 1))
     if not bursts:
         fail("the recorded sound is silent (%d samples)" % len(samples))
-    tick = 65536 / 1193182 * rate
     report = []
     for begin, end in bursts:
         part = samples[begin:end]
@@ -249,7 +255,18 @@ def command_audio(path, rate=48000):
         half = next((k for k, v in enumerate(part) if v != 0 and (v > 0) != sign), None)
         hz = rate / (2 * half) if half else 0.0
         report.append((begin, end - begin, hz))
-    lines = ["%8.3f s  %4d samples (%.2f ticks)  %6.1f Hz" % (b / rate, n, n / tick, hz) for b, n, hz in report]
+    return report
+
+
+def burst_lines(report, rate):
+    tick = 65536 / 1193182 * rate
+    return ["%8.3f s  %4d samples (%.2f ticks)  %6.1f Hz" % (b / rate, n, n / tick, hz) for b, n, hz in report]
+
+
+def command_audio(path, rate=48000):
+    report = read_bursts(path, rate)
+    tick = 65536 / 1193182 * rate
+    lines = burst_lines(report, rate)
     clicks = [r for r in report if abs(r[2] - 100) < 5]
     if len(report) != 20 or len(clicks) != 20:
         fail("expected the title's 20 clicks at 100 Hz, heard:\n" + "\n".join(lines))
@@ -265,6 +282,107 @@ def command_audio(path, rate=48000):
     if abs(median - tick) > 0.15 * tick:
         fail("the clicks are not a tick apart (median %d samples):\n" % median + "\n".join(lines))
     print("heard the title's 20 clicks at 100 Hz, %d samples apart (a tick is %.0f)" % (median, tick))
+
+
+def command_coin(path, rate=48000):
+    """The coin toss's sounds on a stream opened afresh after a rest. SDL's
+    disk driver writes each stream it opens from the start of the file, so
+    a recording that begins with the coin toss shows that the device closed
+    while the game waited; its first click one and a half buffers (1536
+    samples) into the new stream shows the fresh time base. The clicks: 15
+    of 0.2 ticks at 100 Hz, two ticks apart, the last joined by the 300 Hz
+    tone that follows it."""
+    report = read_bursts(path, rate)
+    tick = 65536 / 1193182 * rate
+    lines = burst_lines(report, rate)
+    clicks = report[:15]
+    if len(clicks) != 15 or any(abs(hz - 100) >= 5 for _, _, hz in clicks) \
+            or any(abs(n - 0.2 * tick) > 3 for _, n, _ in clicks[:14]) or clicks[14][1] < 0.5 * tick:
+        fail("expected 15 clicks of 0.2 ticks at 100 Hz, the last joined by a tone, heard:\n" + "\n".join(lines))
+    if abs(clicks[0][0] - 1536) > 64:
+        fail("the first click is not where a new stream puts it (sample %d):\n" % clicks[0][0] + "\n".join(lines))
+    gaps = sorted(clicks[i + 1][0] - clicks[i][0] for i in range(14))
+    median = gaps[len(gaps) // 2]
+    if abs(median - 2 * tick) > 0.15 * tick or gaps[0] < 1.5 * tick or gaps[-1] > 2.5 * tick:
+        fail("the clicks are not two ticks apart (%s):\n" % gaps + "\n".join(lines))
+    print("heard the coin toss's 15 clicks on a new stream, %d samples apart (two ticks are %.0f)"
+          % (median, 2 * tick))
+
+
+def read_png(path):
+    """An 8-bit RGB PNG without interlacing (as libpng's simplified writer
+    makes it): (width, height, rows of bytes)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        fail(path + " is not a PNG")
+    at, idat, header = 8, b"", None
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat += body
+        at += 12 + length
+    width, height, depth, colour, _, _, interlace = header
+    if depth != 8 or colour != 2 or interlace != 0:
+        fail(path + " is not an 8-bit RGB PNG")
+    raw = zlib.decompress(idat)
+    stride = width * 3
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - 3] if i >= 3 else 0
+            b = previous[i]
+            c = previous[i - 3] if i >= 3 else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line))
+        previous = line
+    return width, height, rows
+
+
+def command_screenshot(png_path, capture_path):
+    width, height, rows = read_png(png_path)
+    if (width, height) != (1280, 960):
+        fail("the screenshot is %d x %d, not 1280 x 960" % (width, height))
+    cap = Capture(capture_path)
+    screen = [[bytes(cap.rgb(x, y)) for x in range(SCREEN_W)] for y in range(SCREEN_H)]
+    # Screen pixels where the PNG differs from what the window shows.
+    differ = set()
+    for y in range(height):
+        sy = int((y + 0.5) * SCREEN_H / height)
+        want = b"".join(pixel * 2 for pixel in screen[sy])
+        if rows[y] == want:
+            continue
+        for sx in range(SCREEN_W):
+            if rows[y][sx * 6:sx * 6 + 6] != want[sx * 6:sx * 6 + 6]:
+                differ.add((sx, sy))
+    if not differ:
+        fail("the capture shows no pointer for the screenshot to leave out")
+    xs = [x for x, _ in differ]
+    ys = [y for _, y in differ]
+    # The arrow, 12 x 19 of its pixels at 2 window pixels each, covers 12
+    # screen columns and 8 or 9 screen rows; it is all white and black.
+    if max(xs) - min(xs) >= 12 or max(ys) - min(ys) >= 9:
+        fail("the screenshot differs from the window beyond the pointer: columns %d..%d, rows %d..%d"
+             % (min(xs), max(xs), min(ys), max(ys)))
+    shown = {screen[y][x] for x, y in differ}
+    if not shown <= {b"\xff\xff\xff", b"\x00\x00\x00"}:
+        fail("where the screenshot differs the window shows %s, not the pointer's white and black" % shown)
+    print("screenshot 1280 x 960: the window's picture in blocks of 2 x 4.8, without the pointer "
+          "(%d screen pixels under it at %d,%d)" % (len(differ), min(xs), min(ys)))
 
 
 def command_close(window):
@@ -305,7 +423,7 @@ def command_close(window):
 def main(argv):
     commands = {"board": command_board, "frames": command_frames, "state": command_state,
                 "choose": command_choose, "verify": command_verify, "audio": command_audio,
-                "close": command_close}
+                "coin": command_coin, "screenshot": command_screenshot, "close": command_close}
     if len(argv) < 2 or argv[1] not in commands:
         fail(__doc__)
     commands[argv[1]](*argv[2:])

@@ -11,12 +11,24 @@
 #   mouse     the same with a click on a legal cell
 #   saveload  a placement, V, Y, Q, Y; a second run in the same folder, L, Y:
 #             the saved board comes back
+#   screenshot  F12 during the title's clicks and at the human's turn: numbered
+#             PNGs of 1280 x 960 in the game's folder that show the window's
+#             picture without the pointer, a note in the title for a second,
+#             and the clicks heard as ever
+#   remember  under a window manager (openbox, when installed): a second start
+#             after a resize and a move comes back there, fullscreen too, and
+#             on a smaller screen at a size that fits; a damaged settings
+#             file is passed over
 #   ends      closing the window, destroying it from another program and
 #             SIGINT end with 0; --help, --version, a bad argument and a
 #             missing display answer on the terminal, and the game's folder
 #             is made where the XDG base directories put it
 #   sizes     the window opens at the largest 4:3 size the screen holds,
 #             centred, and never below 640 x 480
+#   sound     without a sound device the game says so in one line on stderr
+#             and nothing else; with one, the device rests while the coin
+#             toss waits and the coin toss's clicks, on a stream opened
+#             afresh, keep their spacing
 # WINDOW_TEST_KEEP=DIR keeps the captures (XWD files) there.
 # Exits 77 (skipped) when a tool it needs is not installed.
 set -u
@@ -31,18 +43,24 @@ for tool in Xvfb xdotool xwd python3; do
     fi
 done
 
-# Under the sanitizers, leaks inside the system's libraries are not ours.
-LSAN_OPTIONS="suppressions=$here/window_lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# Under the sanitizers, leaks inside the system's libraries are not ours,
+# and the list of those passed over stays off the game's stderr, which the
+# sound scene reads line by line.
+LSAN_OPTIONS="suppressions=$here/window_lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export LSAN_OPTIONS
 
 work=$(mktemp -d)
+# The window's settings go here, never to the user's own.
+export XDG_CONFIG_HOME="$work/config"
 xvfb_pid=
+wm_pid=
 game_pid=
 window=
 code=
 
 cleanup() {
     [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$work"
@@ -88,6 +106,11 @@ export DISPLAY
 }
 
 stop_display() {
+    if [ -n "$wm_pid" ]; then
+        kill "$wm_pid" 2>/dev/null
+        wait "$wm_pid" 2>/dev/null
+        wm_pid=
+    fi
     kill "$xvfb_pid" 2>/dev/null
     wait "$xvfb_pid" 2>/dev/null
     xvfb_pid=
@@ -279,6 +302,178 @@ board_and_sound() {
     check audio "$work/sound.raw" || fail "the title's clicks were not heard"
 }
 
+sound() {
+    mkdir -p "$work/game"
+    # An ALSA that knows no device prints its own lines as it fails; SDL
+    # fails alone on a driver that does not exist.
+    : >"$work/asound.conf"
+    local driver line
+    for driver in "SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH=$work/asound.conf" SDL_AUDIODRIVER=nonesuch; do
+        # shellcheck disable=SC2086 # the assignments are meant to split
+        start_game $driver --
+        sleep 1
+        kill -TERM "$game_pid"
+        await_exit 10
+        line=$(cat "$work/stderr")
+        [[ "$(wc -l <"$work/stderr")" = 1 && "$line" == "zorvano: no sound device ("*"); playing in silence" ]] \
+            || fail "without a sound device ($driver) stderr held: $line"
+        echo "without a sound device ($driver): $line"
+    done
+
+    start_game SDL_AUDIODRIVER=disk "SDL_DISKAUDIOFILE=$work/sound.raw" --
+    wait_for_board
+    # The title's last click is long over: the device rests.
+    sleep 3
+    key h
+    sleep 3
+    kill -TERM "$game_pid"
+    await_exit 10
+    check coin "$work/sound.raw" || fail "the coin toss's clicks were not heard as scheduled"
+}
+
+# wait_title PATTERN SECONDS: until the window's title matches.
+wait_title() {
+    local deadline=$((SECONDS + $2)) name
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        name=$(xdotool getwindowname "$window" 2>/dev/null)
+        # shellcheck disable=SC2053 # the pattern is meant to match as a glob
+        [[ "$name" == $1 ]] && return 0
+        sleep 0.1
+    done
+    fail "the title never read $1 (last: $name)"
+}
+
+screenshot() {
+    mkdir -p "$work/game"
+    start_game SDL_AUDIODRIVER=disk "SDL_DISKAUDIOFILE=$work/sound.raw" --
+    # The title's clicks play from 5.5 s to 7.2 s after the start.
+    sleep 6
+    key F12
+    wait_title "Zorvano - saved zorvano-0001.png" 5
+    wait_title "Zorvano" 3
+    echo "F12 during the title: the title said where it went, and a second later it was the game's again"
+    [ -s "$work/game/zorvano-0001.png" ] || fail "no zorvano-0001.png in the game's folder"
+    wait_for_board
+    # The device rests by now, its recording of the title complete; the coin
+    # toss's sounds go to a new one.
+    sleep 1
+    cp "$work/sound.raw" "$work/title.raw"
+    # At the human's turn the pointer shows: over the blue below the board.
+    key h
+    wait_for_human_turn mouse
+    xdotool mousemove --window "$window" 40 880
+    sleep 1
+    key F12
+    wait_title "Zorvano - saved zorvano-0002.png" 5
+    capture
+    check screenshot "$work/game/zorvano-0002.png" "$work/shot.xwd" || fail "the screenshot is not the window's picture"
+    [ "$(check state "$work/shot.xwd")" = "indicator=none cursor=none" ] || fail "the coin toss changed"
+    kill -TERM "$game_pid"
+    await_exit 10
+    [ "$code" = 0 ] || fail "SIGTERM ended the game with exit code $code"
+    local left
+    left=$(cd "$work/game" && ls -A | tr '\n' ' ')
+    [ "$left" = "zorvano-0001.png zorvano-0002.png " ] || fail "the game's folder holds: $left"
+    check audio "$work/title.raw" || fail "the title's clicks were not heard as ever"
+}
+
+# The window's client area on the screen: X,Y,WIDTHxHEIGHT. (xdotool's
+# geometry adds the offset inside a window manager's frame once more.)
+place() {
+    xwininfo -id "$window" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+        /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { printf "%d,%d,%dx%d\n", x, y, w, h }'
+}
+
+# The window manager's frame round the window: LEFT RIGHT TOP BOTTOM.
+frame_edges() {
+    xprop -id "$window" _NET_FRAME_EXTENTS | sed -n 's/.* = //p' | tr -d ,
+}
+
+# A window manager on the display, when one is installed: it frames the
+# window and places it, as on a desktop.
+start_window_manager() {
+    command -v openbox >/dev/null || return 0
+    openbox --sm-disable >"$work/wm.log" 2>&1 &
+    wm_pid=$!
+    sleep 1
+}
+
+# await_place PLACE SECONDS: until the window is at PLACE.
+await_place() {
+    local deadline=$((SECONDS + $2))
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        [ "$(place)" = "$1" ] && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
+quit_game() {
+    kill -TERM "$game_pid"
+    await_exit 10
+    [ "$code" = 0 ] || fail "SIGTERM ended the game with exit code $code"
+}
+
+remember() {
+    mkdir -p "$work/game"
+    local settings=$work/config/zorvano/window.conf first resized
+    start_window_manager
+    [ -n "$wm_pid" ] && echo "under openbox" || echo "without a window manager (openbox is not installed)"
+    start_game SDL_AUDIODRIVER=dummy --
+    sleep 1
+    first=$(place)
+    xdotool windowsize "$window" 800 600
+    xdotool windowmove "$window" 120 90
+    sleep 1
+    resized=$(place)
+    [ "$resized" != "$first" ] || fail "the window did not change from $first"
+    quit_game
+    grep -qx 'width=800' "$settings" && grep -qx 'height=600' "$settings" \
+        || fail "the settings file holds: $(cat "$settings" 2>/dev/null)"
+    echo "opened at $first, resized and moved to $resized"
+
+    start_game SDL_AUDIODRIVER=dummy --
+    await_place "$resized" 5 || fail "the second start opened at $(place), not $resized"
+    echo "the second start came back at $resized"
+    key F11
+    sleep 1
+    quit_game
+    grep -qx 'fullscreen=1' "$settings" || fail "fullscreen is not remembered: $(cat "$settings")"
+
+    start_game SDL_AUDIODRIVER=dummy --
+    await_place "0,0,1280x960" 5 || fail "the third start is not fullscreen but at $(place)"
+    key F11
+    await_place "$resized" 5 || fail "leaving fullscreen the window went to $(place), not $resized"
+    quit_game
+    echo "fullscreen was remembered, and the window came back from it to $resized"
+
+    # A screen smaller than the remembered window with its frame.
+    xdotool windowsize "$window" 800 600 2>/dev/null
+    stop_display
+    start_display 800x600
+    start_window_manager
+    start_game SDL_AUDIODRIVER=dummy --
+    sleep 1.5
+    local x y width height left=0 right=0 top=0 bottom=0
+    IFS=',x' read -r x y width height < <(place)
+    [ -n "$wm_pid" ] && read -r left right top bottom < <(frame_edges)
+    [ $((width * 3)) = $((height * 4)) ] && [ "$width" -ge 640 ] && [ $((x - left)) -ge 0 ] && [ $((y - top)) -ge 0 ] \
+        && [ $((x + width + right)) -le 800 ] && [ $((y + height + bottom)) -le 600 ] \
+        || fail "on an 800 x 600 screen the window is at $(place) in a frame of $left $right $top $bottom"
+    echo "on an 800 x 600 screen it opened at $(place), which fits with its frame ($left $right $top $bottom)"
+    quit_game
+
+    # A damaged file is passed over: the window opens as on a first run.
+    printf 'x=10\ny=10\nwidth=80\n' >"$settings"
+    stop_display
+    start_display
+    start_window_manager
+    start_game SDL_AUDIODRIVER=dummy --
+    await_place "$first" 5 || fail "with a damaged settings file the window opened at $(place), not $first"
+    echo "with a damaged settings file it opened at $first, as on a first run"
+    quit_game
+}
+
 ends() {
     mkdir -p "$work/game"
     start_game SDL_AUDIODRIVER=dummy --
@@ -339,6 +534,8 @@ sizes() {
         expected=${screen#*:}
         screen=${screen%%:*}
         start_display "$screen"
+        # Each screen as on a first run: no size remembered from the last.
+        rm -rf "$work/config"
         start_game SDL_AUDIODRIVER=dummy --
         sleep 0.5
         eval "$(xdotool getwindowgeometry --shell "$window")"
@@ -359,6 +556,9 @@ mouse) play_opening mouse ;;
 saveload) save_and_load ;;
 ends) ends ;;
 sizes) sizes ;;
+sound) sound ;;
+screenshot) screenshot ;;
+remember) remember ;;
 *) fail "unknown scene $scene" ;;
 esac
 keep_captures

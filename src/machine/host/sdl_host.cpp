@@ -4,7 +4,9 @@
 
 #include "machine/host/sdl_audio.hpp"
 #include "machine/host/sdl_keys.hpp"
+#include "machine/host/sdl_screenshot.hpp"
 #include "machine/host/sdl_view.hpp"
+#include "machine/host/sdl_window_settings.hpp"
 #include "machine/host/sdl_x11.hpp"
 
 #include <SDL.h>
@@ -33,11 +35,19 @@ namespace {
 
     // Where the display's usable area cannot be had.
     constexpr ViewRect FallbackUsable { 0, 0, 1280, 960 };
+    // More than any settings file the window writes.
+    constexpr std::size_t LargestSettingsFile = 4096;
     // The longest single sleep: a signal that lands on another thread than
     // the waiting one is still seen within this time.
     constexpr std::uint64_t LongestSleepMs = 500;
     // A two-button driver, as the game's mouse commands need.
     constexpr int MouseButtonsOffered = 2;
+    constexpr const char* WindowTitle = "Zorvano";
+    // How long the title tells where a screenshot went.
+    constexpr std::uint64_t TitleNotePit = PitHz;
+    // How long a new window waits for the window manager's frame.
+    constexpr std::uint64_t FramingWaitPit = PitHz;
+    constexpr std::uint64_t FramingPollPit = PitHz / 50;
 
     template <auto Destroy> struct SdlDeleter {
         template <typename T> void operator()(T* object) const { Destroy(object); }
@@ -105,15 +115,32 @@ namespace {
         return false;
     }
 
-    // The first display's usable area: its bounds less panels and docks.
-    ViewRect UsableArea()
+    // A display's usable area: its bounds less panels and docks.
+    ViewRect UsableArea(int display)
     {
         SDL_Rect usable {};
-        if (SDL_GetDisplayUsableBounds(0, &usable) != 0 && SDL_GetDisplayBounds(0, &usable) != 0)
+        if (SDL_GetDisplayUsableBounds(display, &usable) != 0 && SDL_GetDisplayBounds(display, &usable) != 0)
             return FallbackUsable;
         if (usable.w <= 0 || usable.h <= 0)
             return FallbackUsable;
         return { usable.x, usable.y, usable.w, usable.h };
+    }
+
+    // Every display's usable area, the primary one first.
+    std::vector<ViewRect> UsableAreas()
+    {
+        std::vector<ViewRect> areas;
+        for (int display = 0; display < std::max(SDL_GetNumVideoDisplays(), 1); ++display)
+            areas.push_back(UsableArea(display));
+        return areas;
+    }
+
+    std::optional<WindowSettings> ReadSettings(const std::optional<std::filesystem::path>& file)
+    {
+        if (!file)
+            return std::nullopt;
+        const FileRead read = ReadFileAt(*file, LargestSettingsFile);
+        return read.failure ? std::nullopt : ReadWindowSettings(read.contents);
     }
 
     // SDL's video, started and stopped with the window.
@@ -177,7 +204,7 @@ namespace {
 } // namespace
 
 struct SdlHost::Window {
-    explicit Window(const Options& options);
+    Window(const Options& options, const PitClock& clock, std::filesystem::path folder);
 
     void Pump();
     void Handle(const SDL_Event& event);
@@ -185,7 +212,16 @@ struct SdlHost::Window {
     void RefreshBlink(std::uint64_t nowPit);
     [[nodiscard]] bool Blinking() const { return haveFrame && mode == ScreenMode::Text && blinking; }
     void Warp(int x, int y);
+    // True while the window waits for its frame to be placed in it.
+    [[nodiscard]] bool AwaitingFrame() const { return framing.has_value(); }
+    // Writes the window's settings to the settings file, if there is one.
+    void SaveSettings();
+    // When the window's title goes back to the game's name; nothing while
+    // it shows that.
+    [[nodiscard]] std::optional<std::uint64_t> TitleRestorePit() const { return titleRestorePit; }
 
+    const PitClock& clock;
+    FolderFiles files;
     VideoLibrary library;
     WindowHandle sdlWindow;
     X11WindowWatch x11;
@@ -217,14 +253,29 @@ struct SdlHost::Window {
     std::deque<HostEvent> events;
     bool quitQueued = false;
     std::optional<MousePosition> lastPointer;
+    std::optional<std::uint64_t> titleRestorePit;
+    std::optional<std::filesystem::path> settingsFile;
+    // The client area in windowed mode, as it was last seen.
+    ViewRect windowed {};
 
 private:
+    void NoteWindowed();
+    // Places the window again for its frame, once the frame is known.
+    void PlaceInFrame();
+    struct Framing {
+        std::optional<WindowSettings> remembered;
+        std::vector<ViewRect> usable;
+        std::uint64_t untilPit = 0;
+    };
+    std::optional<Framing> framing;
     void HandleKey(const SDL_KeyboardEvent& key);
     void HandleWindowEvent(const SDL_WindowEvent& change);
     void HandleMotion(int x, int y);
     void HandleButton(const SDL_MouseButtonEvent& press, bool pressed);
     void QueueQuit();
     void ToggleFullscreen();
+    void SaveScreenshot();
+    void RestoreTitle();
     [[nodiscard]] ViewRect WindowView() const;
     [[nodiscard]] ViewRect OutputView() const;
     void CreateArrow();
@@ -235,27 +286,31 @@ private:
     void Redraw();
 };
 
-SdlHost::Window::Window(const Options& options)
-    : mouse(options.mouse)
+SdlHost::Window::Window(const Options& options, const PitClock& clock_, std::filesystem::path folder)
+    : clock(clock_)
+    , files(std::move(folder))
+    , mouse(options.mouse)
+    , settingsFile(options.settingsFile)
 {
+    const std::optional<WindowSettings> remembered = ReadSettings(settingsFile);
+    const bool fullscreen = options.fullscreen || (remembered && remembered->fullscreen);
     Uint32 flags = SDL_WINDOW_RESIZABLE;
-    if (options.fullscreen)
+    if (fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    const ViewRect usable = UsableArea();
-    const ViewRect place = WindowPlace(usable, {});
-    sdlWindow.reset(SDL_CreateWindow("Zorvano", place.x, place.y, place.width, place.height, flags));
+    const std::vector<ViewRect> usable = UsableAreas();
+    const ViewRect place = StartWindowPlace(remembered, usable, {});
+    windowed = place;
+    sdlWindow.reset(SDL_CreateWindow(WindowTitle, place.x, place.y, place.width, place.height, flags));
     if (!sdlWindow)
         throw HostStartError(std::string("cannot open a window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(sdlWindow.get(), MinimumWindowWidth, MinimumWindowHeight);
     x11.Start(sdlWindow.get());
     // The frame is known only once the window manager has framed the
-    // window; where it is, the framed window must still fit.
-    FrameEdges frame;
-    if (SDL_GetWindowBordersSize(sdlWindow.get(), &frame.top, &frame.left, &frame.bottom, &frame.right) == 0
-        && (frame.top > 0 || frame.left > 0 || frame.bottom > 0 || frame.right > 0) && !options.fullscreen) {
-        const ViewRect framed = WindowPlace(usable, frame);
-        SDL_SetWindowSize(sdlWindow.get(), framed.width, framed.height);
-        SDL_SetWindowPosition(sdlWindow.get(), framed.x, framed.y);
+    // window, which may come after the window shows; until then, and for a
+    // second at most, the window is placed again when it is.
+    if (!fullscreen) {
+        framing = Framing { remembered, usable, clock.Now() + FramingWaitPit };
+        PlaceInFrame();
     }
     renderer.reset(SDL_CreateRenderer(sdlWindow.get(), -1, 0));
     if (!renderer)
@@ -287,6 +342,9 @@ void SdlHost::Window::Pump()
         QueueQuit();
         return;
     }
+    if (titleRestorePit && clock.Now() >= *titleRestorePit)
+        RestoreTitle();
+    PlaceInFrame();
     if (redrawWanted)
         Redraw();
 }
@@ -337,9 +395,15 @@ void SdlHost::Window::HandleWindowEvent(const SDL_WindowEvent& change)
     case SDL_WINDOWEVENT_CLOSE:
         QueueQuit();
         break;
+    case SDL_WINDOWEVENT_MOVED:
+        NoteWindowed();
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        NoteWindowed();
+        redrawWanted = true;
+        break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SHOWN:
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
         redrawWanted = true;
@@ -358,6 +422,11 @@ void SdlHost::Window::HandleKey(const SDL_KeyboardEvent& key)
     if (code == SDL_SCANCODE_F11 || (alt && (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER))) {
         if (key.repeat == 0)
             ToggleFullscreen();
+        return;
+    }
+    if (code == SDL_SCANCODE_F12) {
+        if (key.repeat == 0)
+            SaveScreenshot();
         return;
     }
     KeyModifiers modifiers;
@@ -415,7 +484,82 @@ void SdlHost::Window::ToggleFullscreen()
 {
     const bool fullscreen = (SDL_GetWindowFlags(sdlWindow.get()) & SDL_WINDOW_FULLSCREEN) != 0;
     SDL_SetWindowFullscreen(sdlWindow.get(), fullscreen ? 0U : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
+    // Back in a window, the window manager frames it anew, and SDL puts
+    // the frame where the window was: once the frame is known the window
+    // goes where it was, and the frame round it.
+    if (fullscreen)
+        framing = Framing { WindowSettings { windowed, false }, UsableAreas(), clock.Now() + FramingWaitPit };
     redrawWanted = true;
+}
+
+void SdlHost::Window::PlaceInFrame()
+{
+    if (!framing)
+        return;
+    if (clock.Now() >= framing->untilPit || (SDL_GetWindowFlags(sdlWindow.get()) & SDL_WINDOW_FULLSCREEN) != 0) {
+        framing.reset(); // no frame came: no window manager
+        return;
+    }
+    FrameEdges frame;
+    if (SDL_GetWindowBordersSize(sdlWindow.get(), &frame.top, &frame.left, &frame.bottom, &frame.right) != 0
+        || (frame.top <= 0 && frame.left <= 0 && frame.bottom <= 0 && frame.right <= 0))
+        return;
+    const ViewRect framed = StartWindowPlace(framing->remembered, framing->usable, frame);
+    SDL_SetWindowSize(sdlWindow.get(), framed.width, framed.height);
+    SDL_SetWindowPosition(sdlWindow.get(), framed.x, framed.y);
+    framing.reset();
+    windowed = framed;
+}
+
+void SdlHost::Window::NoteWindowed()
+{
+    // A fullscreen or maximized window has left its windowed place. SDL
+    // answers these from what it keeps, so a destroyed window's are there.
+    if ((SDL_GetWindowFlags(sdlWindow.get()) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))
+        != 0)
+        return;
+    ViewRect now;
+    SDL_GetWindowPosition(sdlWindow.get(), &now.x, &now.y);
+    SDL_GetWindowSize(sdlWindow.get(), &now.width, &now.height);
+    if (now.width > 0 && now.height > 0)
+        windowed = now;
+}
+
+void SdlHost::Window::SaveSettings()
+{
+    if (!settingsFile)
+        return;
+    NoteWindowed();
+    WindowSettings settings;
+    settings.windowed = windowed;
+    settings.fullscreen = (SDL_GetWindowFlags(sdlWindow.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+    // Nothing to tell the player when it fails: the next run opens as on a
+    // first one.
+    (void)ReplaceFileAt(*settingsFile, WriteWindowSettings(settings));
+}
+
+void SdlHost::Window::SaveScreenshot()
+{
+    if (!haveFrame || x11.WindowGone())
+        return;
+    Frame frame;
+    frame.mode = mode;
+    frame.pixels = &pixels;
+    frame.palette = palette;
+    frame.cells = &cells;
+    const std::string name = NextScreenshotName(files.Names());
+    const std::optional<std::string> png = ScreenshotPng(frame, blinkOn);
+    const bool saved = png && files.Replace(name, *png);
+    const std::string note = std::string(WindowTitle) + (saved ? " - saved " : " - could not save ") + name;
+    SDL_SetWindowTitle(sdlWindow.get(), note.c_str());
+    titleRestorePit = clock.Now() + TitleNotePit;
+}
+
+void SdlHost::Window::RestoreTitle()
+{
+    titleRestorePit.reset();
+    if (!x11.WindowGone())
+        SDL_SetWindowTitle(sdlWindow.get(), WindowTitle);
 }
 
 ViewRect SdlHost::Window::WindowView() const
@@ -572,7 +716,7 @@ SdlHost::SdlHost(Options options)
 {
     CatchQuitSignals();
     const SignalsHeld held;
-    window = std::make_unique<Window>(options);
+    window = std::make_unique<Window>(options, clock, files.Folder());
     speaker = std::make_unique<SdlSpeaker>(clock);
 }
 
@@ -580,6 +724,7 @@ SdlHost::~SdlHost()
 {
     // The sound goes first: its thread reads the clock and the schedule.
     speaker.reset();
+    window->SaveSettings();
     window.reset();
 }
 
@@ -604,9 +749,16 @@ void SdlHost::WaitUntil(std::uint64_t deadlinePit, WaitKind)
         if (now >= deadlinePit)
             return;
         window->RefreshBlink(now);
+        speaker->Rest(now);
         std::uint64_t wake = deadlinePit;
         if (window->Blinking())
             wake = std::min(wake, NextBlinkChangePit(now));
+        if (const std::optional<std::uint64_t> rest = speaker->RestDuePit())
+            wake = std::min(wake, std::max(*rest, now + 1));
+        if (const std::optional<std::uint64_t> title = window->TitleRestorePit())
+            wake = std::min(wake, std::max(*title, now + 1));
+        if (window->AwaitingFrame())
+            wake = std::min(wake, now + FramingPollPit);
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, SleepMilliseconds(now, wake)) == 1)
             window->Handle(event);

@@ -3,8 +3,11 @@
 // the program chose.
 //
 // The window shows the 640 x 200 screen at 4:3 without blur, resizable, with
-// Alt+Enter and F11 switching fullscreen (those keys never reach the game).
-// Waits sleep in SDL's event wait until the next deadline or event. Closing
+// Alt+Enter and F11 switching fullscreen and F12 writing the picture as a
+// numbered PNG into the game's folder (those keys never reach the game).
+// The window comes back at the size, place and fullscreen state it closed
+// with, where those still fit the displays. Waits sleep in SDL's event wait
+// until the next deadline or event. Closing
 // the window, SIGINT and SIGTERM become a Quit event. Without a sound card
 // the game runs on in silence. No SDL type appears here.
 #pragma once
@@ -33,8 +36,13 @@ public:
         bool fullscreen = false;
         // Offer a mouse driver (2 buttons); false plays as on a PC without one.
         bool mouse = true;
-        // The folder the game keeps its files in; the caller has made it.
+        // The folder the game keeps its files in (F12's screenshots too); the
+        // caller has made it.
         std::filesystem::path folder = ".";
+        // The file the window's size, place and fullscreen state are kept
+        // in between runs: read at the start (ignored when damaged), written
+        // whole when the window closes. Nothing remembers nothing.
+        std::optional<std::filesystem::path> settingsFile {};
     };
 
     // Opens the window and the sound device and takes over SIGINT and

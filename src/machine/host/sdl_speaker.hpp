@@ -17,6 +17,13 @@ namespace zorvano {
 
 inline constexpr int SpeakerSampleRate = 48000;
 
+// How long the sound device stays open after the last sound ends: two
+// seconds, far longer than any pause inside a run of the game's sounds (the
+// title's clicks, a tune), so that each run plays on one stream with its
+// spacing kept, and short enough that the device rests while the player
+// thinks.
+inline constexpr std::uint64_t SpeakerRestPit = 2 * PitHz;
+
 // Sample position of a PIT time on a stream that starts at PIT 0 (floored).
 // Back-to-back tones share their boundary, so no sample is lost or doubled.
 [[nodiscard]] std::int64_t PitToSamples(std::uint64_t pit);
