@@ -10,6 +10,7 @@
 #include "app/headless/script.hpp"
 #include "app/headless/session_host.hpp"
 
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -30,11 +31,17 @@ struct SessionEnd {
     std::string failure {};
 };
 
+// Puts a host of its own between the session's host and the machine (a
+// recording, for one), returning it.
+using HostWrapper = std::function<std::unique_ptr<Host>(Host&)>;
+
 class Session {
 public:
     // Prepares the machine, the game and the script; the report commands of
-    // the script write to out.
-    Session(const RunnerOptions& options, const std::vector<ScriptCommand>& commands, std::ostream& out);
+    // the script write to out. The machine runs on what wrap makes of the
+    // session's host, when it is given.
+    Session(const RunnerOptions& options, const std::vector<ScriptCommand>& commands, std::ostream& out,
+        const HostWrapper& wrap = {});
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -56,12 +63,17 @@ private:
     std::ostream& out;
     std::unique_ptr<HeadlessHost> headless;
     std::unique_ptr<SessionHost> host;
+    std::unique_ptr<Host> wrapper;
     std::unique_ptr<Machine> machine;
     std::unique_ptr<Game> game;
     std::unique_ptr<Autopilot> autopilot;
 
     void AddCommand(const ScriptCommand& command);
 };
+
+// The script's clock, date and mouse lines, put into the options they stand
+// for (over what the command line said).
+void ApplyScriptStart(const ScriptStart& start, RunnerOptions& options);
 
 // The whole program: reads the options (args without the program's name)
 // and the script (standard input is in), runs the session and prints the
