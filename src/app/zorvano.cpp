@@ -4,6 +4,7 @@
 // steps until the program ends. Closing the window, Ctrl+C or SIGTERM end it
 // too, with exit code 0, as the game's own end does.
 #include "app/window/arguments.hpp"
+#include "app/window_session.hpp"
 #include "board/game.hpp"
 #include "flow/run_program.hpp"
 #include "machine/host/sdl_host.hpp"
@@ -76,6 +77,8 @@ int main(int argc, char** argv)
         options.folder = *folder;
     }
     try {
+        if (arguments.record || arguments.replay)
+            return zorvano::PlayRecorded(options, arguments);
         return Play(options);
     } catch (const zorvano::HostStartError& error) {
         std::cerr << "zorvano: " << error.what() << '\n';

@@ -77,22 +77,6 @@ namespace {
 
 } // namespace
 
-void ApplyScriptStart(const ScriptStart& start, RunnerOptions& options)
-{
-    if (start.clock) {
-        options.start.hour = (*start.clock)[0];
-        options.start.minute = (*start.clock)[1];
-        options.start.second = (*start.clock)[2];
-    }
-    if (start.date) {
-        options.start.year = (*start.date)[0];
-        options.start.month = (*start.date)[1];
-        options.start.day = (*start.date)[2];
-    }
-    if (start.mouseButtons)
-        options.mouseButtons = *start.mouseButtons;
-}
-
 Session::Session(
     const RunnerOptions& o, const std::vector<ScriptCommand>& commands, std::ostream& output, const HostWrapper& wrap)
     : options(o)
@@ -238,7 +222,8 @@ int RunHeadless(const std::vector<std::string>& args, std::istream& in, std::ost
         return 2;
     }
 
-    ApplyScriptStart(script.start, options);
+    // The script's start lines stand for the options, over the command line.
+    ApplyScriptStart(script.start, options.start, options.mouseButtons);
     Session session(options, script.commands, out);
     const SessionEnd end = session.Run();
     if (!end.failure.empty())

@@ -71,10 +71,6 @@ private:
     void AddCommand(const ScriptCommand& command);
 };
 
-// The script's clock, date and mouse lines, put into the options they stand
-// for (over what the command line said).
-void ApplyScriptStart(const ScriptStart& start, RunnerOptions& options);
-
 // The whole program: reads the options (args without the program's name)
 // and the script (standard input is in), runs the session and prints the
 // report to out, messages to err. Returns the exit code: the program's when

@@ -193,6 +193,22 @@ namespace {
 
 } // namespace
 
+void ApplyScriptStart(const ScriptStart& start, CalendarTime& time, int& mouseButtons)
+{
+    if (start.clock) {
+        time.hour = (*start.clock)[0];
+        time.minute = (*start.clock)[1];
+        time.second = (*start.clock)[2];
+    }
+    if (start.date) {
+        time.year = (*start.date)[0];
+        time.month = (*start.date)[1];
+        time.day = (*start.date)[2];
+    }
+    if (start.mouseButtons)
+        mouseButtons = *start.mouseButtons;
+}
+
 std::vector<HostEvent> InputEvents(const ScriptCommand& command)
 {
     std::vector<HostEvent> events;

@@ -52,6 +52,13 @@ struct ScriptStart {
     std::optional<int> mouseButtons {};
 };
 
+// The start a run has without clock and date lines or options.
+inline constexpr CalendarTime DefaultScriptStart { 1990, 3, 15, 12, 0, 0 };
+
+// Puts what the start lines set into time and mouseButtons, leaving what
+// they do not set.
+void ApplyScriptStart(const ScriptStart& start, CalendarTime& time, int& mouseButtons);
+
 struct ParsedScript {
     ScriptStart start {};
     std::vector<ScriptCommand> commands {};
