@@ -65,8 +65,8 @@ namespace {
 
     TEST(ScriptStartLines, StandForTheRunnersOptions)
     {
-        // The score table's line carries the date; the runner reports the
-        // mouse driver's choice through the game's state.
+        // The game's choice between mouse and keyboard play shows the driver
+        // the mouse line gave it, whatever --mouse said.
         const test::RunOutput run = RunRunner({ "--json", "--mouse", "0" }, "mouse 2\nkey h\n");
         ASSERT_TRUE(run.report.has_value()) << run.err;
         EXPECT_EQ(run.report->at("state").at("mouseActive"), 2);

@@ -23,13 +23,14 @@ ParsedWindowArguments ReadWindowArguments(const std::vector<std::string>& args)
         arguments.folder = std::filesystem::path(text);
     });
     bool emptyFile = false;
-    for (auto [name, file] :
-        { std::pair { "--record", &arguments.record }, std::pair { "--replay", &arguments.replay } }) {
-        app.add_option(name)->each([&emptyFile, file](const std::string& text) {
+    const auto fileOption = [&app, &emptyFile](const std::string& name, std::optional<std::filesystem::path>& file) {
+        app.add_option(name)->each([&emptyFile, &file](const std::string& text) {
             emptyFile = emptyFile || text.empty();
-            *file = std::filesystem::path(text);
+            file = std::filesystem::path(text);
         });
-    }
+    };
+    fileOption("--record", arguments.record);
+    fileOption("--replay", arguments.replay);
     app.add_flag("--fullscreen", arguments.fullscreen);
     app.add_flag_callback("--no-mouse", [&arguments] { arguments.mouse = false; });
     app.add_flag("-h,--help", arguments.help);
