@@ -61,6 +61,8 @@ void CheckScript(std::string_view text, const ParsedScript& script)
             break;
         case CommandKind::Move:
         case CommandKind::Click:
+        case CommandKind::Press:
+        case CommandKind::Release:
             Check(command.x >= 0 && command.x < zorvano::ScreenWidth && command.y >= 0
                 && command.y < zorvano::ScreenHeight);
             break;

@@ -5,6 +5,7 @@
 // too, with exit code 0, as the game's own end does.
 #include "app/window/arguments.hpp"
 #include "app/window/settings_file.hpp"
+#include "app/window_session.hpp"
 #include "board/game.hpp"
 #include "flow/run_program.hpp"
 #include "machine/host/sdl_host.hpp"
@@ -84,6 +85,8 @@ int main(int argc, char** argv)
             options.settingsFile = *settings;
     }
     try {
+        if (arguments.record || arguments.replay)
+            return zorvano::PlayRecorded(options, arguments);
         return Play(options);
     } catch (const zorvano::HostStartError& error) {
         std::cerr << "zorvano: " << error.what() << '\n';

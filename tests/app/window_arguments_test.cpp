@@ -28,6 +28,10 @@ namespace {
         EXPECT_TRUE(all.arguments.version);
         EXPECT_TRUE(all.arguments.help);
         EXPECT_EQ(ReadWindowArguments({ "--dir=saves", "--help" }).arguments.folder, "saves");
+        EXPECT_EQ(ReadWindowArguments({ "--record", "game.script" }).arguments.record, "game.script");
+        EXPECT_EQ(ReadWindowArguments({ "--replay=game.script" }).arguments.replay, "game.script");
+        EXPECT_FALSE(all.arguments.record.has_value());
+        EXPECT_FALSE(all.arguments.replay.has_value());
     }
 
     TEST(WindowArguments, SaysWhatIsWrong)
@@ -41,6 +45,10 @@ namespace {
             { { "--dir" }, "--dir needs a folder" },
             { { "--dir=" }, "--dir needs a folder" },
             { { "--dir", "" }, "--dir needs a folder" },
+            { { "--record" }, "--record needs a file" },
+            { { "--replay=" }, "--replay needs a file" },
+            { { "--record", "" }, "--record and --replay need a file" },
+            { { "--record", "a", "--replay", "b" }, "--record and --replay cannot go together" },
         };
         for (const auto& [args, message] : cases)
             EXPECT_EQ(ReadWindowArguments(args).error.value_or("(accepted)"), message) << args.front();
@@ -49,8 +57,8 @@ namespace {
     TEST(WindowArguments, TheUsageNamesEveryOption)
     {
         const std::string usage = WindowUsageText();
-        for (const char* option : { "--dir DIR", "--fullscreen", "--no-mouse", "--help", "--version",
-                 "$XDG_DATA_HOME/zorvano", "~/.local/share/zorvano" })
+        for (const char* option : { "--dir DIR", "--fullscreen", "--no-mouse", "--record FILE", "--replay FILE",
+                 "--help", "--version", "$XDG_DATA_HOME/zorvano", "~/.local/share/zorvano" })
             EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 

@@ -21,6 +21,9 @@ where the sharp scaling leaves its colour unblended. Standard library only.
                              the capture a block 2 wide and 4.8 tall, the pointer
                              that the capture shows left out
   close WINDOW               asks the window to close, as a window manager does
+  same CAPTURE REPORT PPM    checks the board letters against a zorvano-headless
+                             --json report's and the score line's pixels
+                             against the runner's screenshot (a binary PPM)
 """
 
 import ctypes
@@ -420,10 +423,59 @@ def command_close(window):
     x11.XCloseDisplay(display)
 
 
+# The score line's double frame with the counts inside it.
+SCORE_LINE = (24, 5, 283, 17)
+
+
+def read_ppm(path):
+    """A binary PPM (P6, 8 bits) as width, height and its RGB bytes."""
+    with open(path, "rb") as f:
+        data = f.read()
+    fields, at = [], 0
+    while len(fields) < 4:
+        while data[at:at + 1].isspace():
+            at += 1
+        if data[at:at + 1] == b"#":
+            at = data.index(b"\n", at)
+            continue
+        end = at
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[at:end])
+        at = end
+    if fields[0] != b"P6" or fields[3] != b"255":
+        fail(path + " is not an 8-bit binary PPM")
+    return int(fields[1]), int(fields[2]), data[at + 1:]
+
+
+def command_same(path, report_path, ppm_path):
+    cap = Capture(path)
+    shown = board_text(read_board(cap))
+    with open(report_path) as f:
+        report = json.loads(f.read().strip().splitlines()[-1])
+    replayed = "\n".join(report["board"])
+    if shown != replayed:
+        fail("the window's board:\n%s\nthe replay's board:\n%s" % (shown, replayed))
+    width, height, rgb = read_ppm(ppm_path)
+    if (width, height) != (SCREEN_W, SCREEN_H):
+        fail("the screenshot is %d x %d" % (width, height))
+    x1, y1, x2, y2 = SCORE_LINE
+    for y in range(y1, y2 + 1):
+        for x in range(x1, x2 + 1):
+            i = (y * width + x) * 3
+            want = tuple(rgb[i:i + 3])
+            if sum((a - b) ** 2 for a, b in zip(cap.rgb(x, y), want)) > 30 ** 2:
+                fail("the score line differs at pixel %d, %d: %s in the window, %s replayed"
+                     % (x, y, cap.rgb(x, y), want))
+    print(shown)
+    print("the board and the score line are the same")
+
+
 def main(argv):
     commands = {"board": command_board, "frames": command_frames, "state": command_state,
                 "choose": command_choose, "verify": command_verify, "audio": command_audio,
-                "coin": command_coin, "screenshot": command_screenshot, "close": command_close}
+                "coin": command_coin, "screenshot": command_screenshot, "close": command_close,
+                "same": command_same}
     if len(argv) < 2 or argv[1] not in commands:
         fail(__doc__)
     commands[argv[1]](*argv[2:])

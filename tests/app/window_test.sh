@@ -19,6 +19,11 @@
 #             after a resize and a move comes back there, fullscreen too, and
 #             on a smaller screen at a size that fits; a damaged settings
 #             file is passed over
+#   record-keyboard, record-mouse
+#             a session recorded with --record (three placements by keys
+#             with a NOMOUSE file, or by clicks) replayed by zorvano-headless
+#             to the board and score line shown before Q, whole and cut after
+#             every line, and played back with --replay to the same board
 #   ends      closing the window, destroying it from another program and
 #             SIGINT end with 0; --help, --version, a bad argument and a
 #             missing display answer on the terminal, and the game's folder
@@ -36,7 +41,7 @@ set -u
 scene=${1:?scene}
 zorvano=$(realpath "${2:?path of zorvano}")
 here=$(dirname "$(realpath "$0")")
-for tool in Xvfb xdotool xwd python3; do
+for tool in Xvfb xdotool xwd python3 convert; do
     if ! command -v "$tool" >/dev/null; then
         echo "skipped: $tool is not installed"
         exit 77
@@ -187,19 +192,10 @@ key() {
     xdotool key --delay 100 "$@"
 }
 
-play_opening() {
+# place_red MODE: one legal red placement chosen from a capture, made with
+# the arrow keys and space or with a click, and seen on the screen.
+place_red() {
     local mode=$1
-    mkdir -p "$work/game"
-    [ "$mode" = keyboard ] && touch "$work/game/NOMOUSE"
-    start_game SDL_AUDIODRIVER=dummy --
-    wait_for_board
-    key h
-    wait_for_human_turn "$mode"
-    # The pointer goes below the board, where it covers no cell.
-    if [ "$mode" = mouse ]; then
-        xdotool mousemove --window "$window" 640 950
-        sleep 0.5
-    fi
     capture
     local column row x y
     read -r column row x y < <(check choose "$work/shot.xwd" "$work/plan.json")
@@ -217,6 +213,24 @@ play_opening() {
     # The " MY TURN" indicator follows the finished move.
     wait_for "indicator=my *" 30
     check verify "$work/shot.xwd" "$work/plan.json" || fail "the move is not on the screen"
+}
+
+# The pointer goes below the board, where it covers no cell.
+pointer_away() {
+    xdotool mousemove --window "$window" 640 950
+    sleep 0.5
+}
+
+play_opening() {
+    local mode=$1
+    mkdir -p "$work/game"
+    [ "$mode" = keyboard ] && touch "$work/game/NOMOUSE"
+    start_game SDL_AUDIODRIVER=dummy --
+    wait_for_board
+    key h
+    wait_for_human_turn "$mode"
+    [ "$mode" = mouse ] && pointer_away
+    place_red "$mode"
     cp "$work/shot.xwd" "$work/after.xwd"
     wait_for_human_turn "$mode"
     key q
@@ -287,6 +301,108 @@ save_and_load() {
     key y
     await_exit 15
     [ "$code" = 0 ] || fail "Q, Y ended the second run with exit code $code"
+}
+
+# wait_for_board_letters EXPECTED SECONDS: captures until the board's
+# letters are those of the file EXPECTED.
+wait_for_board_letters() {
+    local deadline=$((SECONDS + $2))
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        kill -0 "$game_pid" 2>/dev/null || fail "the replay ended before its board showed"
+        capture
+        check board "$work/shot.xwd" >"$work/letters" && cmp -s "$work/letters" "$1" && return 0
+        sleep 0.3
+    done
+    diff "$1" "$work/letters"
+    fail "the replay never showed the recorded board"
+}
+
+# A session recorded with --record (the title, H, three placements, Q and Y)
+# replayed by zorvano-headless to the board and the score line the window
+# showed before Q, whole and cut after every line, and played back in the
+# window with --replay to the same board.
+record_and_replay() {
+    local mode=$1 headless
+    headless=$(dirname "$zorvano")/zorvano-headless
+    [ -x "$headless" ] || fail "no zorvano-headless beside $zorvano"
+    mkdir -p "$work/game"
+    [ "$mode" = keyboard ] && touch "$work/game/NOMOUSE"
+    cp -a "$work/game" "$work/start"
+    start_game SDL_AUDIODRIVER=dummy -- --dir "$work/game" --record "$work/recording"
+    wait_for_board
+    key h
+    for _ in 1 2 3; do
+        wait_for_human_turn "$mode"
+        [ "$mode" = mouse ] && pointer_away
+        place_red "$mode"
+    done
+    wait_for_human_turn "$mode"
+    [ "$mode" = mouse ] && pointer_away
+    capture
+    cp "$work/shot.xwd" "$work/before_q.xwd"
+    check board "$work/before_q.xwd" >"$work/board_before_q"
+    key q
+    sleep 1
+    key y
+    await_exit 15
+    [ "$code" = 0 ] || fail "Q, Y ended the recorded game with exit code $code"
+    head -n 3 "$work/recording"
+    echo "... $(wc -l <"$work/recording") lines"
+
+    # Replayed up to Q, with a screenshot where the window was captured.
+    local q_line q_tick
+    q_line=$(grep -n ' key q$' "$work/recording" | tail -n 1 | cut -d: -f1)
+    [ -n "$q_line" ] || fail "the recording has no Q"
+    q_tick=$(sed -n "${q_line}p" "$work/recording" | cut -d' ' -f2)
+    head -n $((q_line - 1)) "$work/recording" >"$work/before_q.script"
+    { cat "$work/before_q.script"; echo "at $q_tick screenshot $work/end.png"; } >"$work/shot.script"
+    rm -rf "$work/replay" && cp -a "$work/start" "$work/replay"
+    "$headless" --json --no-sounds --dir "$work/replay" "$work/shot.script" >"$work/report.json" 2>"$work/headless.err" \
+        || fail "zorvano-headless replayed with exit code $?: $(cat "$work/headless.err")"
+    convert "$work/end.png" "$work/end.ppm" || fail "convert could not read the screenshot"
+    check same "$work/before_q.xwd" "$work/report.json" "$work/end.ppm" || fail "the replay differs from the window"
+
+    # The whole recording ends the program with 0; cut after any line it
+    # still replays, without a complaint.
+    local lines cut
+    lines=$(wc -l <"$work/recording")
+    for cut in $(seq 1 "$lines") whole; do
+        rm -rf "$work/replay" && cp -a "$work/start" "$work/replay"
+        if [ "$cut" = whole ]; then cp "$work/recording" "$work/cut"; else head -n "$cut" "$work/recording" >"$work/cut"; fi
+        "$headless" --no-sounds --dir "$work/replay" "$work/cut" >"$work/cut.out" 2>"$work/cut.err"
+        code=$?
+        { [ "$code" = 0 ] && [ ! -s "$work/cut.err" ]; } \
+            || fail "cut after line $cut the recording replayed with exit code $code: $(cat "$work/cut.err")"
+    done
+    grep -q '^end: program-ended' "$work/cut.out" || fail "the whole recording did not end the program: $(head -n 3 "$work/cut.out")"
+    echo "cut after any of its $lines lines the recording replays; whole it ends the program"
+
+    # Played back in the window: the same board before Q; the keyboard's
+    # recording runs to its own end, the mouse's is cut before Q and Esc
+    # ends it.
+    rm -rf "$work/replay" && cp -a "$work/start" "$work/replay"
+    if [ "$mode" = keyboard ]; then
+        start_game SDL_AUDIODRIVER=dummy -- --dir "$work/replay" --replay "$work/recording"
+        wait_for_board_letters "$work/board_before_q" 120
+        await_exit 30
+        [ "$code" = 0 ] || fail "the replay ended with exit code $code"
+    else
+        start_game SDL_AUDIODRIVER=dummy -- --dir "$work/replay" --replay "$work/before_q.script"
+        wait_for_board_letters "$work/board_before_q" 120
+        # The board reads the same before the turn's indicator shows over
+        # it; once that has come and gone, the replay waits at its end.
+        sleep 4
+        wait_for_board_letters "$work/board_before_q" 10
+        # The player's own keys are not the game's during a replay.
+        key n
+        sleep 1
+        capture
+        check board "$work/shot.xwd" | cmp -s - "$work/board_before_q" || fail "a key of the player's reached the replay"
+        key Escape
+        await_exit 10
+        [ "$code" = 0 ] || fail "Esc ended the replay with exit code $code"
+    fi
+    echo "--replay showed the recorded board and ended with exit code 0"
 }
 
 board_and_sound() {
@@ -554,6 +670,8 @@ board) board_and_sound ;;
 keyboard) play_opening keyboard ;;
 mouse) play_opening mouse ;;
 saveload) save_and_load ;;
+record-keyboard) record_and_replay keyboard ;;
+record-mouse) record_and_replay mouse ;;
 ends) ends ;;
 sizes) sizes ;;
 sound) sound ;;

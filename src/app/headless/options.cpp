@@ -5,51 +5,11 @@
 
 #include "app/command_line.hpp"
 #include "app/headless/read_number.hpp"
+#include "app/headless/script.hpp"
 
-#include <chrono>
 #include <functional>
 
 namespace zorvano {
-
-namespace {
-
-    // "HH:MM:SS" with two digits each.
-    bool ReadClock(std::string_view text, CalendarTime& time)
-    {
-        if (text.size() != 8 || text[2] != ':' || text[5] != ':')
-            return false;
-        const auto hour = ReadNumber(text.substr(0, 2), 0, 23);
-        const auto minute = ReadNumber(text.substr(3, 2), 0, 59);
-        const auto second = ReadNumber(text.substr(6, 2), 0, 59);
-        if (!hour || !minute || !second)
-            return false;
-        time.hour = *hour;
-        time.minute = *minute;
-        time.second = *second;
-        return true;
-    }
-
-    // "YYYY-MM-DD", a real day within the years a DOS clock can hold.
-    bool ReadDate(std::string_view text, CalendarTime& time)
-    {
-        if (text.size() != 10 || text[4] != '-' || text[7] != '-')
-            return false;
-        const auto year = ReadNumber(text.substr(0, 4), 1980, 2099);
-        const auto month = ReadNumber(text.substr(5, 2), 1, 12);
-        const auto day = ReadNumber(text.substr(8, 2), 1, 31);
-        if (!year || !month || !day)
-            return false;
-        const std::chrono::year_month_day date { std::chrono::year { *year },
-            std::chrono::month { static_cast<unsigned>(*month) }, std::chrono::day { static_cast<unsigned>(*day) } };
-        if (!date.ok())
-            return false;
-        time.year = *year;
-        time.month = *month;
-        time.day = *day;
-        return true;
-    }
-
-} // namespace
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args)
 {
@@ -145,8 +105,11 @@ std::string UsageText()
            "  --help               this text\n"
            "\n"
            "Script commands, one a line (# starts a comment):\n"
-           "  key NAME, type TEXT, move X Y, click X Y [left|right], wait N,\n"
-           "  screenshot FILE.png, report; \"at T COMMAND\" runs COMMAND at tick T.\n"
+           "  key NAME, type TEXT, move X Y, click X Y [left|right], press X Y\n"
+           "  [left|right], release X Y [left|right], wait N, screenshot FILE.png,\n"
+           "  report; \"at T COMMAND\" runs COMMAND at tick T. Before the first\n"
+           "  command, clock HH:MM:SS, date YYYY-MM-DD and mouse N stand for the\n"
+           "  options of those names (a recording of zorvano --record begins so).\n"
            "\n"
            "Exit code: the program's when it ends, 0 when the script ends, 1 when a\n"
            "screenshot cannot be written, 2 for a bad option or script (the line and\n"

@@ -3,6 +3,7 @@
 // written, the script, and the autopilot that plays the human's side.
 #pragma once
 
+#include "app/headless/script.hpp"
 #include "machine/host/host.hpp"
 
 #include <cstdint>
@@ -19,7 +20,7 @@ enum class AutopilotPolicy { Random, First };
 
 struct RunnerOptions {
     std::filesystem::path folder = ".";
-    CalendarTime start { 1990, 3, 15, 12, 0, 0 };
+    CalendarTime start = DefaultScriptStart;
     int mouseButtons = 0;
     bool json = false;
     // Whether the report lists the sounds; without it the runner keeps no

@@ -31,21 +31,6 @@ namespace {
             .failWrites = options.failWrites };
     }
 
-    HostEvent KeyEvent(const KeyPress& key)
-    {
-        return { .kind = HostEvent::Kind::Key, .key = key };
-    }
-
-    std::vector<HostEvent> PointerEvents(const ScriptCommand& command)
-    {
-        std::vector<HostEvent> events { { .kind = HostEvent::Kind::PointerMoved, .x = command.x, .y = command.y } };
-        if (command.kind == CommandKind::Click) {
-            for (const HostEvent::Kind kind : { HostEvent::Kind::ButtonPressed, HostEvent::Kind::ButtonReleased })
-                events.push_back({ .kind = kind, .x = command.x, .y = command.y, .button = command.button });
-        }
-        return events;
-    }
-
     // No script anybody writes comes near this; a file larger is refused
     // unread, and a stream without an end is read no further.
     constexpr std::size_t LargestScriptBytes = std::size_t { 16 } << 20;
@@ -92,12 +77,14 @@ namespace {
 
 } // namespace
 
-Session::Session(const RunnerOptions& o, const std::vector<ScriptCommand>& commands, std::ostream& output)
+Session::Session(
+    const RunnerOptions& o, const std::vector<ScriptCommand>& commands, std::ostream& output, const HostWrapper& wrap)
     : options(o)
     , out(output)
     , headless(std::make_unique<HeadlessHost>(HostOptions(o)))
     , host(std::make_unique<SessionHost>(*headless, o.keepSounds))
-    , machine(std::make_unique<Machine>(*host))
+    , wrapper(wrap ? wrap(*host) : nullptr)
+    , machine(std::make_unique<Machine>(wrapper ? *wrapper : static_cast<Host&>(*host)))
     , game(std::make_unique<Game>(*machine))
 {
     host->Watch(*game);
@@ -139,12 +126,13 @@ void Session::AddCommand(const ScriptCommand& command)
             return;
         }
         // At a tick the keys go into the buffer together, as typed ahead.
-        for (const KeyPress& key : command.keys)
-            input.events.push_back(KeyEvent(key));
+        input.events = InputEvents(command);
         break;
     case CommandKind::Move:
     case CommandKind::Click:
-        input.events = PointerEvents(command);
+    case CommandKind::Press:
+    case CommandKind::Release:
+        input.events = InputEvents(command);
         break;
     case CommandKind::Wait:
         input.waitTicks = command.waitTicks;
@@ -205,7 +193,7 @@ int RunHeadless(const std::vector<std::string>& args, std::istream& in, std::ost
         err << "zorvano-headless: " << *parsed.error << " (--help lists the options)\n";
         return 2;
     }
-    const RunnerOptions& options = parsed.options;
+    RunnerOptions options = parsed.options;
     if (options.help) {
         out << UsageText();
         return 0;
@@ -234,6 +222,8 @@ int RunHeadless(const std::vector<std::string>& args, std::istream& in, std::ost
         return 2;
     }
 
+    // The script's start lines stand for the options, over the command line.
+    ApplyScriptStart(script.start, options.start, options.mouseButtons);
     Session session(options, script.commands, out);
     const SessionEnd end = session.Run();
     if (!end.failure.empty())

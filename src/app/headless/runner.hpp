@@ -10,6 +10,7 @@
 #include "app/headless/script.hpp"
 #include "app/headless/session_host.hpp"
 
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -30,11 +31,17 @@ struct SessionEnd {
     std::string failure {};
 };
 
+// Puts a host of its own between the session's host and the machine (a
+// recording, for one), returning it.
+using HostWrapper = std::function<std::unique_ptr<Host>(Host&)>;
+
 class Session {
 public:
     // Prepares the machine, the game and the script; the report commands of
-    // the script write to out.
-    Session(const RunnerOptions& options, const std::vector<ScriptCommand>& commands, std::ostream& out);
+    // the script write to out. The machine runs on what wrap makes of the
+    // session's host, when it is given.
+    Session(const RunnerOptions& options, const std::vector<ScriptCommand>& commands, std::ostream& out,
+        const HostWrapper& wrap = {});
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -56,6 +63,7 @@ private:
     std::ostream& out;
     std::unique_ptr<HeadlessHost> headless;
     std::unique_ptr<SessionHost> host;
+    std::unique_ptr<Host> wrapper;
     std::unique_ptr<Machine> machine;
     std::unique_ptr<Game> game;
     std::unique_ptr<Autopilot> autopilot;

@@ -6,68 +6,12 @@
 #include "app/headless/read_number.hpp"
 
 #include <algorithm>
-#include <array>
-#include <cctype>
+#include <chrono>
 #include <tuple>
 
 namespace zorvano {
 
 namespace {
-
-    struct NamedKey {
-        std::string_view name;
-        KeyPress key;
-    };
-
-    // Set-1 scan codes by the key's position; the cursor and editing names
-    // are the grey keys, the kp names the keypad with Num Lock on.
-    constexpr std::array<NamedKey, 37> NamedKeys { {
-        { "space", { .scanCode = 57 } },
-        { "enter", { .scanCode = 28 } },
-        { "esc", { .scanCode = 1 } },
-        { "backspace", { .scanCode = 14 } },
-        { "tab", { .scanCode = 15 } },
-        { "left", { .scanCode = 75, .grey = true } },
-        { "right", { .scanCode = 77, .grey = true } },
-        { "up", { .scanCode = 72, .grey = true } },
-        { "down", { .scanCode = 80, .grey = true } },
-        { "home", { .scanCode = 71, .grey = true } },
-        { "end", { .scanCode = 79, .grey = true } },
-        { "pgup", { .scanCode = 73, .grey = true } },
-        { "pgdn", { .scanCode = 81, .grey = true } },
-        { "ins", { .scanCode = 82, .grey = true } },
-        { "del", { .scanCode = 83, .grey = true } },
-        { "f1", { .scanCode = 59 } },
-        { "f2", { .scanCode = 60 } },
-        { "f3", { .scanCode = 61 } },
-        { "f4", { .scanCode = 62 } },
-        { "f5", { .scanCode = 63 } },
-        { "f6", { .scanCode = 64 } },
-        { "f7", { .scanCode = 65 } },
-        { "f8", { .scanCode = 66 } },
-        { "f9", { .scanCode = 67 } },
-        { "f10", { .scanCode = 68 } },
-        { "f11", { .scanCode = 87 } },
-        { "f12", { .scanCode = 88 } },
-        { "kp0", { .scanCode = 82, .numLock = true } },
-        { "kp1", { .scanCode = 79, .numLock = true } },
-        { "kp2", { .scanCode = 80, .numLock = true } },
-        { "kp3", { .scanCode = 81, .numLock = true } },
-        { "kp4", { .scanCode = 75, .numLock = true } },
-        { "kp5", { .scanCode = 76, .numLock = true } },
-        { "kp6", { .scanCode = 77, .numLock = true } },
-        { "kp7", { .scanCode = 71, .numLock = true } },
-        { "kp8", { .scanCode = 72, .numLock = true } },
-        { "kp9", { .scanCode = 73, .numLock = true } },
-    } };
-
-    std::string Lower(std::string_view text)
-    {
-        std::string lower(text);
-        std::transform(lower.begin(), lower.end(), lower.begin(),
-            [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
-        return lower;
-    }
 
     bool IsBlank(char ch)
     {
@@ -112,12 +56,26 @@ namespace {
         return { std::nullopt, std::move(reason) };
     }
 
+    std::string PointerUsage(CommandKind kind)
+    {
+        switch (kind) {
+        case CommandKind::Click:
+            return "expected: click X Y [left|right]";
+        case CommandKind::Press:
+            return "expected: press X Y [left|right]";
+        case CommandKind::Release:
+            return "expected: release X Y [left|right]";
+        default:
+            return "expected: move X Y";
+        }
+    }
+
     LineResult ReadPointer(CommandKind kind, std::string_view arguments)
     {
         const std::vector<std::string_view> words = Words(arguments);
-        const std::size_t most = kind == CommandKind::Click ? 3 : 2;
+        const std::size_t most = kind == CommandKind::Move ? 2 : 3;
         if (words.size() < 2 || words.size() > most)
-            return Fail(kind == CommandKind::Click ? "expected: click X Y [left|right]" : "expected: move X Y");
+            return Fail(PointerUsage(kind));
         const auto x = ReadNumber(words[0], 0, ScreenWidth - 1);
         const auto y = ReadNumber(words[1], 0, ScreenHeight - 1);
         if (!x || !y)
@@ -165,6 +123,10 @@ namespace {
             return ReadPointer(CommandKind::Move, rest);
         if (word == "click")
             return ReadPointer(CommandKind::Click, rest);
+        if (word == "press")
+            return ReadPointer(CommandKind::Press, rest);
+        if (word == "release")
+            return ReadPointer(CommandKind::Release, rest);
         if (word == "wait") {
             const auto ticks = ReadNumber<std::uint64_t>(Trim(rest), 0, 1'000'000'000);
             if (!ticks)
@@ -183,6 +145,31 @@ namespace {
             return { ScriptCommand { .kind = CommandKind::Report }, {} };
         }
         return Fail("unknown command \"" + std::string(word) + "\"");
+    }
+
+    // A start line ("clock", "date", "mouse") read into start; the reason
+    // when it cannot be; nothing when the line is no start line.
+    std::optional<std::string> ReadStartLine(std::string_view text, ScriptStart& start, bool& isStartLine)
+    {
+        const auto [word, rest] = SplitWord(text);
+        const std::string_view value = Trim(rest);
+        isStartLine = word == "clock" || word == "date" || word == "mouse";
+        CalendarTime time;
+        if (word == "clock") {
+            if (!ReadClock(value, time))
+                return "expected: clock HH:MM:SS";
+            start.clock = std::array<int, 3> { time.hour, time.minute, time.second };
+        } else if (word == "date") {
+            if (!ReadDate(value, time))
+                return "expected: date YYYY-MM-DD, a day of 1980..2099";
+            start.date = std::array<int, 3> { time.year, time.month, time.day };
+        } else if (word == "mouse") {
+            const auto buttons = ReadNumber(value, 0, 3);
+            if (!buttons)
+                return "expected: mouse N, with N the buttons 0..3";
+            start.mouseButtons = *buttons;
+        }
+        return std::nullopt;
     }
 
     LineResult ReadLine(std::string_view text)
@@ -206,40 +193,89 @@ namespace {
 
 } // namespace
 
-std::optional<KeyPress> KeyNamed(std::string_view name)
+void ApplyScriptStart(const ScriptStart& start, CalendarTime& time, int& mouseButtons)
 {
-    KeyPress modifiers;
-    // A prefix is only a prefix when a name follows, so "key +" types '+'.
-    for (bool found = true; found;) {
-        found = false;
-        const std::string lower = Lower(name);
-        for (const std::string_view prefix : { "shift+", "ctrl+", "alt+" }) {
-            if (lower.starts_with(prefix) && name.size() > prefix.size()) {
-                modifiers.shift = modifiers.shift || prefix == "shift+";
-                modifiers.ctrl = modifiers.ctrl || prefix == "ctrl+";
-                modifiers.alt = modifiers.alt || prefix == "alt+";
-                name.remove_prefix(prefix.size());
-                found = true;
-                break;
-            }
-        }
+    if (start.clock) {
+        time.hour = (*start.clock)[0];
+        time.minute = (*start.clock)[1];
+        time.second = (*start.clock)[2];
     }
-    std::optional<KeyPress> key;
-    if (name.size() == 1) {
-        key = KeyForCharacter(name.front());
-    } else {
-        const std::string lower = Lower(name);
-        const auto named = std::find_if(
-            NamedKeys.begin(), NamedKeys.end(), [&](const NamedKey& entry) { return entry.name == lower; });
-        if (named != NamedKeys.end())
-            key = named->key;
+    if (start.date) {
+        time.year = (*start.date)[0];
+        time.month = (*start.date)[1];
+        time.day = (*start.date)[2];
     }
-    if (!key)
-        return std::nullopt;
-    key->shift = key->shift || modifiers.shift;
-    key->ctrl = modifiers.ctrl;
-    key->alt = modifiers.alt;
-    return key;
+    if (start.mouseButtons)
+        mouseButtons = *start.mouseButtons;
+}
+
+std::vector<HostEvent> InputEvents(const ScriptCommand& command)
+{
+    std::vector<HostEvent> events;
+    const auto pointer = [&command](HostEvent::Kind kind) {
+        return HostEvent { .kind = kind, .x = command.x, .y = command.y, .button = command.button };
+    };
+    switch (command.kind) {
+    case CommandKind::Key:
+    case CommandKind::Type:
+        for (const KeyPress& key : command.keys)
+            events.push_back({ .kind = HostEvent::Kind::Key, .key = key });
+        break;
+    case CommandKind::Move:
+        events.push_back(pointer(HostEvent::Kind::PointerMoved));
+        break;
+    case CommandKind::Click:
+        events = { pointer(HostEvent::Kind::PointerMoved), pointer(HostEvent::Kind::ButtonPressed),
+            pointer(HostEvent::Kind::ButtonReleased) };
+        break;
+    // The button's change alone, where the host saw the pointer: a
+    // recording has the moves before it.
+    case CommandKind::Press:
+        events.push_back(pointer(HostEvent::Kind::ButtonPressed));
+        break;
+    case CommandKind::Release:
+        events.push_back(pointer(HostEvent::Kind::ButtonReleased));
+        break;
+    case CommandKind::Wait:
+    case CommandKind::Screenshot:
+    case CommandKind::Report:
+        break;
+    }
+    return events;
+}
+
+bool ReadClock(std::string_view text, CalendarTime& time)
+{
+    if (text.size() != 8 || text[2] != ':' || text[5] != ':')
+        return false;
+    const auto hour = ReadNumber(text.substr(0, 2), 0, 23);
+    const auto minute = ReadNumber(text.substr(3, 2), 0, 59);
+    const auto second = ReadNumber(text.substr(6, 2), 0, 59);
+    if (!hour || !minute || !second)
+        return false;
+    time.hour = *hour;
+    time.minute = *minute;
+    time.second = *second;
+    return true;
+}
+
+bool ReadDate(std::string_view text, CalendarTime& time)
+{
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-')
+        return false;
+    const auto year = ReadNumber(text.substr(0, 4), 1980, 2099);
+    const auto month = ReadNumber(text.substr(5, 2), 1, 12);
+    const auto day = ReadNumber(text.substr(8, 2), 1, 31);
+    if (!year || !month || !day)
+        return false;
+    const std::chrono::year_month_day date { std::chrono::year { *year },
+        std::chrono::month { static_cast<unsigned>(*month) }, std::chrono::day { static_cast<unsigned>(*day) } };
+    if (!date.ok())
+        return false;
+    time.year = *year;
+    time.month = *month;
+    time.day = *day;
+    return true;
 }
 
 ParsedScript ParseScript(std::string_view text)
@@ -259,9 +295,23 @@ ParsedScript ParseScript(std::string_view text)
             content.remove_prefix(1);
         if (Trim(content).empty() || content.front() == '#')
             continue;
+        bool isStartLine = false;
+        if (std::optional<std::string> reason = ReadStartLine(Trim(content), script.start, isStartLine)) {
+            script = ParsedScript {};
+            script.error = ScriptError { lineNumber, std::move(*reason) };
+            return script;
+        }
+        if (isStartLine) {
+            if (!script.commands.empty()) {
+                script = ParsedScript {};
+                script.error = ScriptError { lineNumber, "clock, date and mouse come before the first command" };
+                return script;
+            }
+            continue;
+        }
         LineResult result = ReadLine(content);
         if (!result.command) {
-            script.commands.clear();
+            script = ParsedScript {};
             script.error = ScriptError { lineNumber, std::move(result.reason) };
             return script;
         }

@@ -5,7 +5,9 @@
 #pragma once
 
 #include "machine/host/host.hpp"
+#include "machine/host/key_names.hpp"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,7 +16,7 @@
 
 namespace zorvano {
 
-enum class CommandKind { Key, Type, Move, Click, Wait, Screenshot, Report };
+enum class CommandKind { Key, Type, Move, Click, Press, Release, Wait, Screenshot, Report };
 
 struct ScriptCommand {
     // The line of the script it came from, counted from 1.
@@ -24,7 +26,8 @@ struct ScriptCommand {
     CommandKind kind = CommandKind::Report;
     // Key: the one key; Type: one key for each character.
     std::vector<KeyPress> keys {};
-    // Move and Click: the pixel the pointer goes to.
+    // Move and Click: the pixel the pointer goes to; Press and Release: the
+    // pixel the host saw the pointer at (the pointer is not moved).
     int x = 0;
     int y = 0;
     MouseButton button = MouseButton::Left;
@@ -39,7 +42,25 @@ struct ScriptError {
     std::string reason {};
 };
 
+// What the lines "clock HH:MM:SS", "date YYYY-MM-DD" and "mouse N" set: the
+// runner options of the same names, allowed only before the first command.
+struct ScriptStart {
+    // Hour, minute and second.
+    std::optional<std::array<int, 3>> clock {};
+    // Year, month and day.
+    std::optional<std::array<int, 3>> date {};
+    std::optional<int> mouseButtons {};
+};
+
+// The start a run has without clock and date lines or options.
+inline constexpr CalendarTime DefaultScriptStart { 1990, 3, 15, 12, 0, 0 };
+
+// Puts what the start lines set into time and mouseButtons, leaving what
+// they do not set.
+void ApplyScriptStart(const ScriptStart& start, CalendarTime& time, int& mouseButtons);
+
 struct ParsedScript {
+    ScriptStart start {};
     std::vector<ScriptCommand> commands {};
     // The first line that cannot be read; commands is then empty.
     std::optional<ScriptError> error {};
@@ -50,11 +71,18 @@ struct ParsedScript {
 // ending in LF.
 [[nodiscard]] ParsedScript ParseScript(std::string_view text);
 
-// The key a script names: a printable character (an upper-case letter with
-// Shift), or space, enter, esc, backspace, tab, the grey keys left, right,
-// up, down, home, end, pgup, pgdn, ins, del, f1..f12, or kp0..kp9 (keypad
-// with Num Lock on), each with any of the prefixes shift+, ctrl+, alt+.
-// Nothing for a name it does not know.
-[[nodiscard]] std::optional<KeyPress> KeyNamed(std::string_view name);
+// The host events an input command (key, type, move, click, press,
+// release) hands over, in order: for a click the move, the press and the
+// release; nothing for the other commands.
+[[nodiscard]] std::vector<HostEvent> InputEvents(const ScriptCommand& command);
+
+// "HH:MM:SS" with two digits each into the time's hour, minute and second;
+// false (time unchanged) when it is no time of day.
+[[nodiscard]] bool ReadClock(std::string_view text, CalendarTime& time);
+// "YYYY-MM-DD", a real day of 1980..2099 (the years a DOS clock can hold),
+// into the time's year, month and day; false (time unchanged) otherwise.
+[[nodiscard]] bool ReadDate(std::string_view text, CalendarTime& time);
+
+// KeyNamed, the key a script's name names, is in machine/host/key_names.hpp.
 
 } // namespace zorvano

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
+#include <utility>
 
 namespace zorvano {
 
@@ -21,6 +22,15 @@ ParsedWindowArguments ReadWindowArguments(const std::vector<std::string>& args)
         emptyFolder = text.empty();
         arguments.folder = std::filesystem::path(text);
     });
+    bool emptyFile = false;
+    const auto fileOption = [&app, &emptyFile](const std::string& name, std::optional<std::filesystem::path>& file) {
+        app.add_option(name)->each([&emptyFile, &file](const std::string& text) {
+            emptyFile = emptyFile || text.empty();
+            file = std::filesystem::path(text);
+        });
+    };
+    fileOption("--record", arguments.record);
+    fileOption("--replay", arguments.replay);
     app.add_flag("--fullscreen", arguments.fullscreen);
     app.add_flag_callback("--no-mouse", [&arguments] { arguments.mouse = false; });
     app.add_flag("-h,--help", arguments.help);
@@ -33,18 +43,23 @@ ParsedWindowArguments ReadWindowArguments(const std::vector<std::string>& args)
             break;
         case CommandLineFault::Kind::MissingValue:
         case CommandLineFault::Kind::EmptyValue:
-            parsed.error = fault->argument + " needs a folder";
+            parsed.error = fault->argument + (fault->argument == "--dir" ? " needs a folder" : " needs a file");
             break;
         }
     } else if (emptyFolder) {
         parsed.error = "--dir needs a folder";
+    } else if (emptyFile) {
+        parsed.error = "--record and --replay need a file";
+    } else if (arguments.record && arguments.replay) {
+        parsed.error = "--record and --replay cannot go together";
     }
     return parsed;
 }
 
 std::string WindowUsageText()
 {
-    return "Usage: zorvano [--dir DIR] [--fullscreen] [--no-mouse] [--help] [--version]\n"
+    return "Usage: zorvano [--dir DIR] [--fullscreen] [--no-mouse] [--record FILE | --replay FILE]\n"
+           "               [--help] [--version]\n"
            "\n"
            "The strategy board game of 1990: red (you) against white (the computer).\n"
            "\n"
@@ -54,6 +69,9 @@ std::string WindowUsageText()
            "  --fullscreen  start in fullscreen (Alt+Enter or F11 switch at any time)\n"
            "  --no-mouse    play with the keyboard only, as a file NOMOUSE in the\n"
            "                game's folder does\n"
+           "  --record FILE write the session to FILE as it goes, a script that\n"
+           "                zorvano-headless replays to the same game\n"
+           "  --replay FILE play a recording back (Esc or closing the window ends)\n"
            "  --help        show this text\n"
            "  --version     show the version\n";
 }

@@ -6,8 +6,9 @@
 // for the player and nothing is left, the run is over: ScriptEnded.
 #include "machine/host/headless_host.hpp"
 
+#include "machine/host/time_of_day.hpp"
+
 #include <algorithm>
-#include <chrono>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -20,7 +21,6 @@ namespace {
     constexpr std::size_t SoundsReserved = 10000;
 
     constexpr std::uint64_t Forever = std::numeric_limits<std::uint64_t>::max();
-    constexpr std::int64_t SecondsPerDay = 24 * 60 * 60;
 
     std::uint64_t PitOfTick(std::uint64_t tick)
     {
@@ -83,17 +83,7 @@ void HeadlessHost::AddClick(int x, int y, MouseButton button)
 
 CalendarTime HeadlessHost::LocalTime()
 {
-    using namespace std::chrono;
-    const CalendarTime& start = options.start;
-    const std::int64_t elapsedSeconds = static_cast<std::int64_t>(nowPit / PitHz);
-    const std::int64_t secondOfDay = start.hour * 3600 + start.minute * 60 + start.second + elapsedSeconds;
-    const sys_days startDay { year { start.year } / month { static_cast<unsigned>(start.month) }
-        / day { static_cast<unsigned>(start.day) } };
-    const year_month_day date { startDay + days { secondOfDay / SecondsPerDay } };
-    const std::int64_t second = secondOfDay % SecondsPerDay;
-    return { static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
-        static_cast<int>(static_cast<unsigned>(date.day())), static_cast<int>(second / 3600),
-        static_cast<int>(second / 60 % 60), static_cast<int>(second % 60) };
+    return TimeOfDayAt(options.start, nowPit);
 }
 
 bool HeadlessHost::TimedDueBy(std::uint64_t pit) const

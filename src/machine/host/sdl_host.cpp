@@ -8,11 +8,11 @@
 #include "machine/host/sdl_view.hpp"
 #include "machine/host/sdl_window_settings.hpp"
 #include "machine/host/sdl_x11.hpp"
+#include "machine/host/time_of_day.hpp"
 
 #include <SDL.h>
 #include <algorithm>
 #include <csignal>
-#include <ctime>
 #include <deque>
 #include <pthread.h>
 #include <string>
@@ -712,7 +712,8 @@ namespace {
 } // namespace
 
 SdlHost::SdlHost(Options options)
-    : files(StartFolder(options.folder))
+    : startTime(WallClockNow())
+    , files(StartFolder(options.folder))
 {
     CatchQuitSignals();
     const SignalsHeld held;
@@ -735,10 +736,9 @@ std::uint64_t SdlHost::NowPit()
 
 CalendarTime SdlHost::LocalTime()
 {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm parts {};
-    localtime_r(&now, &parts);
-    return { parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec };
+    // From the host's own clock, as the headless host does from its virtual
+    // one: the two agree tick for tick given the same start.
+    return TimeOfDayAt(startTime, clock.Now());
 }
 
 void SdlHost::WaitUntil(std::uint64_t deadlinePit, WaitKind)

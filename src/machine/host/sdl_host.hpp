@@ -73,10 +73,15 @@ public:
     bool ReplaceWholeFile(std::string_view name, std::string_view contents) override;
     FileProbe ProbeFile(std::string_view name) override;
 
+    // The local time of day at NowPit() 0, truncated to the second; the time
+    // of day goes on from it with the clock (time_of_day.hpp).
+    [[nodiscard]] CalendarTime StartTime() const { return startTime; }
+
 private:
     // The window, its picture and its input (sdl_host.cpp).
     struct Window;
     PitClock clock;
+    CalendarTime startTime {};
     std::unique_ptr<Window> window;
     std::unique_ptr<SdlSpeaker> speaker;
     FolderFiles files;

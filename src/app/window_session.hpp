@@ -1,0 +1,17 @@
+// zorvano --record and --replay: the game in the window with a recording
+// host or a replaying host between the window and the machine.
+#pragma once
+
+#include "app/window/arguments.hpp"
+#include "machine/host/sdl_host.hpp"
+
+namespace zorvano {
+
+// Runs the game as zorvano does, recording the session to arguments.record
+// or playing arguments.replay back. Returns the exit code: the game's, 0
+// when the window is closed (or Esc ends a replay), 1 when the recording
+// cannot be written, 2 when the replay cannot be read. Throws HostStartError
+// as SdlHost does.
+[[nodiscard]] int PlayRecorded(SdlHost::Options options, const WindowArguments& arguments);
+
+} // namespace zorvano

@@ -1,0 +1,68 @@
+// Playing a recording back in the window: a Host that wraps the window and
+// hands the game the recorded input at the recorded ticks, as the headless
+// host hands over a script, at the real clock's pace, so that a recorded
+// game can be watched.
+//
+// A delay takes the steps of the ticks up to its end, a wait for the player
+// the next step whatever its tick; the wait sleeps until the step's tick
+// comes. The time of day, the date and the mouse driver are the recording's.
+// The player's own input is ignored, but Esc and a close of the window end
+// the program (a Quit).
+#pragma once
+
+#include "machine/host/host.hpp"
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+namespace zorvano {
+
+struct Recording {
+    CalendarTime start {};
+    int mouseButtons = 0;
+    struct Step {
+        std::uint64_t tick = 0;
+        std::vector<HostEvent> events {};
+    };
+    // In the order of their ticks; steps of one tick in the order written.
+    std::vector<Step> steps {};
+};
+
+class ReplayHost final : public Host {
+public:
+    ReplayHost(Host& inner, Recording recording);
+
+    std::uint64_t NowPit() override { return inner.NowPit(); }
+    CalendarTime LocalTime() override;
+    void WaitUntil(std::uint64_t deadlinePit, WaitKind kind) override;
+    std::optional<HostEvent> NextEvent() override;
+    void Present(const Frame& frame) override { inner.Present(frame); }
+    void PlaySound(const SoundEvent& sound) override { inner.PlaySound(sound); }
+    void WarpPointer(int x, int y) override { inner.WarpPointer(x, y); }
+    int MouseButtonCount() override { return recording.mouseButtons; }
+    std::vector<std::string> FileNames() override { return inner.FileNames(); }
+    FileRead ReadWholeFile(std::string_view name, std::size_t maxBytes) override
+    {
+        return inner.ReadWholeFile(name, maxBytes);
+    }
+    bool ReplaceWholeFile(std::string_view name, std::string_view contents) override
+    {
+        return inner.ReplaceWholeFile(name, contents);
+    }
+    FileProbe ProbeFile(std::string_view name) override { return inner.ProbeFile(name); }
+
+private:
+    Host& inner;
+    Recording recording;
+    std::size_t nextStep = 0;
+    std::deque<HostEvent> pending {};
+    bool quit = false;
+    // The course's time, as the headless host's clock would stand.
+    std::uint64_t coursePit = 0;
+
+    // Takes what the player did: Esc or a close is a quit, the rest is lost.
+    void DrainPlayer();
+};
+
+} // namespace zorvano

@@ -1,0 +1,330 @@
+// Recording a session and replaying it: the script's start lines and its
+// press and release, the recorder's lines, the names it gives keys, the way
+// it takes input in, and a recorded headless session replayed by the runner
+// to the same report, whole or cut after any line.
+#include "app/runner_support.hpp"
+#include "app/window/recording_file.hpp"
+#include "machine/host/key_names.hpp"
+#include "machine/host/recording_host.hpp"
+#include "support/scene.hpp"
+
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace zorvano {
+namespace {
+
+    using test::Json;
+    using test::RunRunner;
+
+    TEST(ScriptStartLines, SetTheStartOnlyBeforeTheFirstCommand)
+    {
+        struct Case {
+            const char* script;
+            // The line refused, 0 when the script reads.
+            int errorLine;
+            CalendarTime start;
+            int mouseButtons;
+        };
+        const Case cases[] = {
+            { "clock 09:07:02\ndate 1991-12-31\nmouse 2\nkey h\n", 0, { 1991, 12, 31, 9, 7, 2 }, 2 },
+            { "# a comment first\n\nmouse 0\nclock 23:59:59\n", 0, { 1990, 3, 15, 23, 59, 59 }, 0 },
+            { "date 2000-02-29\n", 0, { 2000, 2, 29, 12, 0, 0 }, 7 },
+            { "key h\nclock 10:00:00\n", 2, {}, 0 },
+            { "wait 5\nmouse 2\n", 2, {}, 0 },
+            { "report\ndate 1990-01-01\n", 2, {}, 0 },
+            { "clock 24:00:00\n", 1, {}, 0 },
+            { "clock 9:07:02\n", 1, {}, 0 },
+            { "date 1990-02-30\n", 1, {}, 0 },
+            { "date 1979-12-31\n", 1, {}, 0 },
+            { "mouse 4\n", 1, {}, 0 },
+            { "mouse\n", 1, {}, 0 },
+            { "at 5 clock 10:00:00\n", 1, {}, 0 },
+        };
+        for (const Case& c : cases) {
+            const ParsedScript script = ParseScript(c.script);
+            if (c.errorLine != 0) {
+                ASSERT_TRUE(script.error.has_value()) << c.script;
+                EXPECT_EQ(script.error->line, c.errorLine) << c.script;
+                EXPECT_TRUE(script.commands.empty()) << c.script;
+                continue;
+            }
+            ASSERT_FALSE(script.error.has_value()) << c.script << ": " << script.error->reason;
+            CalendarTime start = DefaultScriptStart;
+            int mouseButtons = 7;
+            ApplyScriptStart(script.start, start, mouseButtons);
+            EXPECT_EQ(start.year, c.start.year) << c.script;
+            EXPECT_EQ(start.month, c.start.month) << c.script;
+            EXPECT_EQ(start.day, c.start.day) << c.script;
+            EXPECT_EQ(start.hour, c.start.hour) << c.script;
+            EXPECT_EQ(start.minute, c.start.minute) << c.script;
+            EXPECT_EQ(start.second, c.start.second) << c.script;
+            EXPECT_EQ(mouseButtons, c.mouseButtons) << c.script;
+        }
+    }
+
+    TEST(ScriptStartLines, StandForTheRunnersOptions)
+    {
+        // The game's choice between mouse and keyboard play shows the driver
+        // the mouse line gave it, whatever --mouse said.
+        const test::RunOutput run = RunRunner({ "--json", "--mouse", "0" }, "mouse 2\nkey h\n");
+        ASSERT_TRUE(run.report.has_value()) << run.err;
+        EXPECT_EQ(run.report->at("state").at("mouseActive"), 2);
+        const test::RunOutput plain = RunRunner({ "--json", "--mouse", "2" }, "mouse 0\nkey h\n");
+        ASSERT_TRUE(plain.report.has_value()) << plain.err;
+        EXPECT_EQ(plain.report->at("state").at("mouseActive"), 0);
+    }
+
+    TEST(ScriptParsing, PressAndReleaseAreTheButtonAloneWhereTheHostSawThePointer)
+    {
+        struct Case {
+            const char* line;
+            HostEvent::Kind kind;
+            int x;
+            int y;
+            MouseButton button;
+        };
+        const Case cases[] = {
+            { "press 10 20", HostEvent::Kind::ButtonPressed, 10, 20, MouseButton::Left },
+            { "press 639 199 right", HostEvent::Kind::ButtonPressed, 639, 199, MouseButton::Right },
+            { "release 0 0 left", HostEvent::Kind::ButtonReleased, 0, 0, MouseButton::Left },
+            { "at 7 release 5 6 right", HostEvent::Kind::ButtonReleased, 5, 6, MouseButton::Right },
+        };
+        for (const Case& c : cases) {
+            const ParsedScript script = ParseScript(c.line);
+            ASSERT_EQ(script.commands.size(), 1u) << c.line;
+            const std::vector<HostEvent> events = InputEvents(script.commands[0]);
+            ASSERT_EQ(events.size(), 1u) << c.line;
+            EXPECT_EQ(events[0].kind, c.kind) << c.line;
+            EXPECT_EQ(events[0].x, c.x) << c.line;
+            EXPECT_EQ(events[0].y, c.y) << c.line;
+            EXPECT_EQ(events[0].button, c.button) << c.line;
+        }
+        for (const char* bad : { "press 10", "press 640 0", "release 1 2 middle", "press 1 2 left 3" }) {
+            const ParsedScript script = ParseScript(bad);
+            EXPECT_TRUE(script.error.has_value()) << bad;
+        }
+    }
+
+    HostEvent Key(const KeyPress& key)
+    {
+        return { .kind = HostEvent::Kind::Key, .key = key };
+    }
+
+    HostEvent Pointer(HostEvent::Kind kind, int x, int y, MouseButton button = MouseButton::Left)
+    {
+        return { .kind = kind, .x = x, .y = y, .button = button };
+    }
+
+    TEST(RecordedLines, NameEachInputWithItsTick)
+    {
+        using Kind = HostEvent::Kind;
+        struct Case {
+            std::uint64_t tick;
+            HostEvent event;
+            // Empty for an input that gets no line.
+            std::string line;
+        };
+        const Case cases[] = {
+            { 12, Key({ .scanCode = 35 }), "at 12 key h" },
+            { 12, Key({ .scanCode = 35, .shift = true }), "at 12 key H" },
+            { 12, Key({ .scanCode = 35, .capsLock = true }), "at 12 key H" },
+            { 12, Key({ .scanCode = 35, .shift = true, .capsLock = true }), "at 12 key h" },
+            { 0, Key({ .scanCode = 30, .shift = true, .ctrl = true }), "at 0 key ctrl+a" },
+            { 0, Key({ .scanCode = 2, .alt = true }), "at 0 key alt+1" },
+            { 0, Key({ .scanCode = 2, .shift = true }), "at 0 key !" },
+            { 0, Key({ .scanCode = 57, .shift = true }), "at 0 key space" },
+            { 0, Key({ .scanCode = 15, .shift = true }), "at 0 key shift+tab" },
+            { 0, Key({ .scanCode = 88, .shift = true }), "at 0 key shift+f12" },
+            { 0, Key({ .scanCode = 75, .grey = true, .numLock = true }), "at 0 key left" },
+            { 0, Key({ .scanCode = 71, .numLock = true }), "at 0 key kp7" },
+            { 0, Key({ .scanCode = 71 }), "at 0 key kphome" },
+            { 0, Key({ .scanCode = 71, .shift = true, .numLock = true }), "at 0 key kphome" },
+            { 0, Key({ .scanCode = 76 }), "at 0 key kpbegin" },
+            { 0, Key({ .scanCode = 83, .numLock = true }), "at 0 key kp." },
+            { 0, Key({ .scanCode = 53, .grey = true }), "at 0 key kp/" },
+            { 0, Key({ .scanCode = 55 }), "at 0 key kp*" },
+            { 0, Key({ .scanCode = 28, .grey = true }), "at 0 key kpenter" },
+            { 0, Key({ .scanCode = 28, .grey = true, .ctrl = true }), "at 0 key ctrl+kpenter" },
+            { 0, Key({ .scanCode = 42, .shift = true }), "" },
+            { 0, Key({ .scanCode = 58 }), "" },
+            { 3, Pointer(Kind::PointerMoved, 100, 50), "at 3 move 100 50" },
+            { 3, Pointer(Kind::ButtonPressed, 100, 50, MouseButton::Right), "at 3 press 100 50 right" },
+            { 4, Pointer(Kind::ButtonReleased, 639, 199), "at 4 release 639 199 left" },
+            { 4, Pointer(Kind::Quit, 0, 0), "" },
+        };
+        for (const Case& c : cases) {
+            const std::optional<std::string> line = RecordedLine(c.tick, c.event);
+            EXPECT_EQ(line.value_or(""), c.line) << c.line;
+        }
+        EXPECT_EQ(RecordingHeadLines({ 1990, 3, 5, 9, 7, 2 }, 2), "clock 09:07:02\ndate 1990-03-05\nmouse 2\n");
+    }
+
+    TEST(RecordedLines, EveryKeystrokeAKeyTypesHasANameThatTypesItAgain)
+    {
+        int named = 0;
+        for (int scan = 0; scan < 256; ++scan) {
+            for (int state = 0; state < 64; ++state) {
+                const KeyPress key { .scanCode = static_cast<std::uint8_t>(scan),
+                    .grey = (state & 1) != 0,
+                    .shift = (state & 2) != 0,
+                    .ctrl = (state & 4) != 0,
+                    .alt = (state & 8) != 0,
+                    .capsLock = (state & 16) != 0,
+                    .numLock = (state & 32) != 0 };
+                const std::optional<Keystroke> typed = TranslateKey(key);
+                const std::optional<std::string> name = KeyName(key);
+                ASSERT_EQ(typed.has_value(), name.has_value()) << "scan " << scan << " state " << state;
+                if (!typed)
+                    continue;
+                ++named;
+                const std::optional<KeyPress> again = KeyNamed(*name);
+                ASSERT_TRUE(again.has_value()) << *name;
+                const std::optional<Keystroke> retyped = TranslateKey(*again);
+                ASSERT_TRUE(retyped.has_value()) << *name;
+                EXPECT_EQ(retyped->scanCode, typed->scanCode) << *name << " scan " << scan << " state " << state;
+                EXPECT_EQ(retyped->character, typed->character) << *name << " scan " << scan << " state " << state;
+            }
+        }
+        EXPECT_GT(named, 0);
+    }
+
+    // A headless host under the recorder, with the machine on the recorder.
+    struct Recorded {
+        HeadlessHost inner;
+        std::ostringstream lines;
+        RecordingHost host { inner, { 1990, 3, 15, 12, 0, 0 }, lines };
+        Machine machine { host };
+
+        [[nodiscard]] std::vector<std::string> InputLines() const
+        {
+            std::vector<std::string> result;
+            std::istringstream in(lines.str());
+            for (std::string line; std::getline(in, line);) {
+                if (line.starts_with("at "))
+                    result.push_back(line);
+            }
+            return result;
+        }
+    };
+
+    TEST(RecordingHost, AKeyOfTheTickADelayEndedInWaitsForTheTickAfter)
+    {
+        Recorded r;
+        // 'a' comes during the delay, 'b' in the tick the delay ends at,
+        // after its end: the flush takes 'a' and leaves 'b', which the
+        // headless host would have given to the delay.
+        r.inner.Add({ .atTick = 2, .events = { Key(*KeyForCharacter('a')) } });
+        r.machine.DelayTicks(3);
+        r.inner.Add({ .atTick = 3, .events = { Key(*KeyForCharacter('b')) } });
+        r.machine.FlushKeyboard();
+        EXPECT_EQ(r.machine.ReadKey(), "b");
+        EXPECT_EQ(r.machine.Ticks(), 4u);
+        EXPECT_EQ(r.InputLines(), (std::vector<std::string> { "at 2 key a", "at 4 key b" }));
+    }
+
+    TEST(RecordingHost, TakesOneEventAWaitAndTheTimeOfDayOfTheCourse)
+    {
+        Recorded r;
+        // Two keys that arrive together are taken in at two waits, as two
+        // script lines are.
+        r.inner.Add({ .atTick = 40, .events = { Key(*KeyForCharacter('x')), Key(*KeyForCharacter('y')) } });
+        EXPECT_EQ(r.machine.ReadKey(), "x");
+        EXPECT_EQ(r.machine.PendingKeys(), 0u);
+        EXPECT_EQ(r.machine.ReadKey(), "y");
+        EXPECT_EQ(r.InputLines(), (std::vector<std::string> { "at 40 key x", "at 40 key y" }));
+        // Tick 40 began 2.197 s after the start.
+        EXPECT_EQ(r.machine.TimeText(), "12:00:02");
+    }
+
+    struct Folder {
+        test::TempFolder folder;
+        [[nodiscard]] std::string Path() const { return folder.Path().string(); }
+    };
+
+    // The report without what differs from one process to the next.
+    Json Comparable(Json report)
+    {
+        for (Json& game : report.at("games"))
+            game.erase("residentKb");
+        return report;
+    }
+
+    // A session of the autopilot, recorded through the recorder.
+    struct RecordedSession {
+        std::string recording;
+        Json report;
+    };
+
+    RecordedSession RecordSession(const std::string& folder, int mouseButtons, const std::string& script)
+    {
+        RunnerOptions options {
+            .folder = folder, .mouseButtons = mouseButtons, .json = true, .autopilot = true, .seed = 11, .games = 2
+        };
+        const ParsedScript parsed = ParseScript(script);
+        std::ostringstream out;
+        std::ostringstream lines;
+        Session session(options, parsed.commands, out,
+            [&](Host& host) { return std::make_unique<RecordingHost>(host, options.start, lines); });
+        const SessionEnd end = session.Run();
+        const std::optional<Json> report = test::ReadJson(session.ReportOutput(end));
+        return { lines.str(), report ? Comparable(*report) : Json {} };
+    }
+
+    TEST(Recording, AHeadlessSessionReplaysToTheSameReportWholeOrCutAfterAnyLine)
+    {
+        for (const int mouseButtons : { 0, 2 }) {
+            Folder recorded;
+            // Keys during the title and right after delays, then the
+            // autopilot's two games.
+            const RecordedSession session
+                = RecordSession(recorded.Path(), mouseButtons, "at 30 key x\nat 110 key y\nkey h\nat 9000 move 5 5\n");
+            ASSERT_TRUE(session.report.contains("games")) << session.recording;
+            EXPECT_EQ(session.report.at("games").size(), 2u);
+            EXPECT_EQ(session.report.at("end"), "program-ended");
+            EXPECT_TRUE(session.recording.starts_with(
+                "clock 12:00:00\ndate 1990-03-15\nmouse " + std::to_string(mouseButtons) + "\n"));
+
+            Folder replayed;
+            const test::RunOutput replay = RunRunner({ "--json", "--dir", replayed.Path() }, session.recording);
+            ASSERT_TRUE(replay.report.has_value()) << replay.err;
+            EXPECT_EQ(replay.exitCode, 0) << replay.err;
+            EXPECT_EQ(Comparable(*replay.report), session.report) << "mouse " << mouseButtons;
+
+            // Cut after any line, the recording still replays to its end.
+            std::vector<std::string> lines;
+            std::istringstream in(session.recording);
+            for (std::string line; std::getline(in, line);)
+                lines.push_back(line);
+            const std::size_t step = std::max<std::size_t>(1, lines.size() / 40);
+            std::string cut;
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                cut += lines[i] + "\n";
+                if (i % step != 0)
+                    continue;
+                Folder again;
+                const test::RunOutput part = RunRunner({ "--json", "--dir", again.Path() }, cut);
+                EXPECT_EQ(part.exitCode, 0) << "cut after line " << i + 1 << ": " << part.err;
+                EXPECT_TRUE(part.err.empty()) << "cut after line " << i + 1 << ": " << part.err;
+            }
+        }
+    }
+
+    TEST(RecordingFile, TheWindowReadsARecordingAndRefusesWhatItCannotReplay)
+    {
+        const RecordingRead read
+            = ReadRecording("clock 09:07:02\ndate 1991-12-31\nmouse 2\nat 5 key h\nat 9 click 3 4\nat 9 press 3 4\n");
+        ASSERT_TRUE(read.recording.has_value()) << read.error;
+        EXPECT_EQ(read.recording->start.hour, 9);
+        EXPECT_EQ(read.recording->start.year, 1991);
+        EXPECT_EQ(read.recording->mouseButtons, 2);
+        ASSERT_EQ(read.recording->steps.size(), 3u);
+        EXPECT_EQ(read.recording->steps[0].tick, 5u);
+        EXPECT_EQ(read.recording->steps[1].events.size(), 3u);
+        EXPECT_EQ(read.recording->steps[2].events.size(), 1u);
+        for (const char* bad : { "key h\n", "at 5 key h\nwait 3\n", "at 5 report\n", "at 5 key nothing\n" })
+            EXPECT_FALSE(ReadRecording(bad).recording.has_value()) << bad;
+    }
+
+} // namespace
+} // namespace zorvano
