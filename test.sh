@@ -38,6 +38,9 @@ if [ "$fuzz_seconds" -gt 0 ]; then
   [ "$share" -gt 0 ] || share=1
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
+  # What a target keeps in a temporary folder (the records' saved game and
+  # score table) goes with the campaign's folder, even after a crash.
+  mkdir -p "$work/tmp"
   for source in "${targets[@]}"; do
     name=$(basename "$source" .cpp)
     corpus=${name#fuzz_}
@@ -45,7 +48,7 @@ if [ "$fuzz_seconds" -gt 0 ]; then
     mkdir -p "$work/$corpus"
     cp fuzz/corpus/"$corpus"/* "$work/$corpus"/
     # A crashing input is kept beside the target, in the build folder.
-    build/asan/fuzz/"$name" -max_total_time="$share" -timeout=10 -artifact_prefix=build/asan/fuzz/ "$work/$corpus"
+    TMPDIR="$work/tmp" build/asan/fuzz/"$name" -max_total_time="$share" -timeout=10 -artifact_prefix=build/asan/fuzz/ "$work/$corpus"
   done
 fi
 echo "== the browser page"
