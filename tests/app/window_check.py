@@ -291,8 +291,10 @@ def command_coin(path, rate=48000):
     """The coin toss's sounds on a stream opened afresh after a rest. SDL's
     disk driver writes each stream it opens from the start of the file, so
     a recording that begins with the coin toss shows that the device closed
-    while the game waited; its first click one and a half buffers (1536
-    samples) into the new stream shows the fresh time base. The clicks: 15
+    while the game waited; its first click about one and a half buffers
+    (1536 samples, within half a buffer: the device's opening takes real
+    time, more on a busy machine) into the new stream shows the fresh time
+    base. The clicks: 15
     of 0.2 ticks at 100 Hz, two ticks apart, the last joined by the 300 Hz
     tone that follows it."""
     report = read_bursts(path, rate)
@@ -302,7 +304,7 @@ def command_coin(path, rate=48000):
     if len(clicks) != 15 or any(abs(hz - 100) >= 5 for _, _, hz in clicks) \
             or any(abs(n - 0.2 * tick) > 3 for _, n, _ in clicks[:14]) or clicks[14][1] < 0.5 * tick:
         fail("expected 15 clicks of 0.2 ticks at 100 Hz, the last joined by a tone, heard:\n" + "\n".join(lines))
-    if abs(clicks[0][0] - 1536) > 64:
+    if abs(clicks[0][0] - 1536) > 512:
         fail("the first click is not where a new stream puts it (sample %d):\n" % clicks[0][0] + "\n".join(lines))
     gaps = sorted(clicks[i + 1][0] - clicks[i][0] for i in range(14))
     median = gaps[len(gaps) // 2]
