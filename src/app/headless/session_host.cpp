@@ -78,7 +78,8 @@ std::optional<long> ResidentKb()
 }
 
 SessionHost::SessionHost(HeadlessHost& h, bool keep)
-    : headless(h)
+    : ForwardingHost(h)
+    , headless(h)
     , keepSounds(keep)
 {
 }

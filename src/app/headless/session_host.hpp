@@ -5,6 +5,7 @@
 
 #include "app/headless/report.hpp"
 #include "board/game.hpp"
+#include "machine/host/forwarding_host.hpp"
 #include "machine/host/headless_host.hpp"
 
 #include <array>
@@ -25,7 +26,7 @@ struct ScoreCounts {
 // cannot be read.
 [[nodiscard]] std::optional<long> ResidentKb();
 
-class SessionHost final : public Host {
+class SessionHost final : public ForwardingHost {
 public:
     SessionHost(HeadlessHost& headless, bool keepSounds);
 
@@ -34,24 +35,8 @@ public:
     // The games whose result box has been seen, in order.
     [[nodiscard]] const std::vector<GameRecord>& Games() const { return games; }
 
-    std::uint64_t NowPit() override { return headless.NowPit(); }
-    CalendarTime LocalTime() override { return headless.LocalTime(); }
-    void WaitUntil(std::uint64_t deadlinePit, WaitKind kind) override { headless.WaitUntil(deadlinePit, kind); }
-    std::optional<HostEvent> NextEvent() override { return headless.NextEvent(); }
     void Present(const Frame& frame) override;
     void PlaySound(const SoundEvent& sound) override;
-    void WarpPointer(int x, int y) override { headless.WarpPointer(x, y); }
-    int MouseButtonCount() override { return headless.MouseButtonCount(); }
-    std::vector<std::string> FileNames() override { return headless.FileNames(); }
-    FileRead ReadWholeFile(std::string_view name, std::size_t maxBytes) override
-    {
-        return headless.ReadWholeFile(name, maxBytes);
-    }
-    bool ReplaceWholeFile(std::string_view name, std::string_view contents) override
-    {
-        return headless.ReplaceWholeFile(name, contents);
-    }
-    FileProbe ProbeFile(std::string_view name) override { return headless.ProbeFile(name); }
 
 private:
     HeadlessHost& headless;

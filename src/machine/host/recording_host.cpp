@@ -62,7 +62,7 @@ std::optional<std::string> RecordedLine(std::uint64_t tick, const HostEvent& eve
 }
 
 RecordingHost::RecordingHost(Host& wrapped, const CalendarTime& startTime, std::ostream& output)
-    : inner(wrapped)
+    : ForwardingHost(wrapped)
     , start(startTime)
     , out(output)
 {

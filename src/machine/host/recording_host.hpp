@@ -26,7 +26,7 @@
 // delay ended in its tick. A close of the window or a signal passes at once.
 #pragma once
 
-#include "machine/host/host.hpp"
+#include "machine/host/forwarding_host.hpp"
 
 #include <cstdint>
 #include <deque>
@@ -44,33 +44,17 @@ namespace zorvano {
 // nothing).
 [[nodiscard]] std::optional<std::string> RecordedLine(std::uint64_t tick, const HostEvent& event);
 
-class RecordingHost final : public Host {
+class RecordingHost final : public ForwardingHost {
 public:
     // start is the inner host's time of day at NowPit() 0. Writes the head
     // lines at once.
     RecordingHost(Host& inner, const CalendarTime& start, std::ostream& out);
 
-    std::uint64_t NowPit() override { return inner.NowPit(); }
     CalendarTime LocalTime() override;
     void WaitUntil(std::uint64_t deadlinePit, WaitKind kind) override;
     std::optional<HostEvent> NextEvent() override;
-    void Present(const Frame& frame) override { inner.Present(frame); }
-    void PlaySound(const SoundEvent& sound) override { inner.PlaySound(sound); }
-    void WarpPointer(int x, int y) override { inner.WarpPointer(x, y); }
-    int MouseButtonCount() override { return inner.MouseButtonCount(); }
-    std::vector<std::string> FileNames() override { return inner.FileNames(); }
-    FileRead ReadWholeFile(std::string_view name, std::size_t maxBytes) override
-    {
-        return inner.ReadWholeFile(name, maxBytes);
-    }
-    bool ReplaceWholeFile(std::string_view name, std::string_view contents) override
-    {
-        return inner.ReplaceWholeFile(name, contents);
-    }
-    FileProbe ProbeFile(std::string_view name) override { return inner.ProbeFile(name); }
 
 private:
-    Host& inner;
     CalendarTime start {};
     std::ostream& out;
     // What the inner host has handed over and the machine has not taken in.

@@ -23,7 +23,7 @@ namespace {
 } // namespace
 
 ReplayHost::ReplayHost(Host& wrapped, Recording given)
-    : inner(wrapped)
+    : ForwardingHost(wrapped)
     , recording(std::move(given))
 {
     std::stable_sort(recording.steps.begin(), recording.steps.end(),

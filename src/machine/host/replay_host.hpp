@@ -10,7 +10,7 @@
 // the program (a Quit).
 #pragma once
 
-#include "machine/host/host.hpp"
+#include "machine/host/forwarding_host.hpp"
 
 #include <cstdint>
 #include <deque>
@@ -29,31 +29,16 @@ struct Recording {
     std::vector<Step> steps {};
 };
 
-class ReplayHost final : public Host {
+class ReplayHost final : public ForwardingHost {
 public:
     ReplayHost(Host& inner, Recording recording);
 
-    std::uint64_t NowPit() override { return inner.NowPit(); }
     CalendarTime LocalTime() override;
     void WaitUntil(std::uint64_t deadlinePit, WaitKind kind) override;
     std::optional<HostEvent> NextEvent() override;
-    void Present(const Frame& frame) override { inner.Present(frame); }
-    void PlaySound(const SoundEvent& sound) override { inner.PlaySound(sound); }
-    void WarpPointer(int x, int y) override { inner.WarpPointer(x, y); }
     int MouseButtonCount() override { return recording.mouseButtons; }
-    std::vector<std::string> FileNames() override { return inner.FileNames(); }
-    FileRead ReadWholeFile(std::string_view name, std::size_t maxBytes) override
-    {
-        return inner.ReadWholeFile(name, maxBytes);
-    }
-    bool ReplaceWholeFile(std::string_view name, std::string_view contents) override
-    {
-        return inner.ReplaceWholeFile(name, contents);
-    }
-    FileProbe ProbeFile(std::string_view name) override { return inner.ProbeFile(name); }
 
 private:
-    Host& inner;
     Recording recording;
     std::size_t nextStep = 0;
     std::deque<HostEvent> pending {};
