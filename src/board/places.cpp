@@ -19,10 +19,15 @@ void PointerToHome(Machine& machine, ScreenPoint home)
     machine.ShowMousePointer();
 }
 
+void PrintAt(Machine& machine, int row, int column, std::string_view text)
+{
+    machine.MoveTextCursor(row, column);
+    machine.PrintLine(text);
+}
+
 void ShowMessage(Machine& machine, int column, std::string_view text)
 {
-    machine.MoveTextCursor(MessageRow, column);
-    machine.PrintLine(text);
+    PrintAt(machine, MessageRow, column, text);
 }
 
 void WipeMessage(Machine& machine, int column, int count)

@@ -49,6 +49,9 @@ void SetBoardMouseRange(Machine& machine);
 // SetBoardMouseRange, the pointer to home and shown.
 void PointerToHome(Machine& machine, ScreenPoint home);
 
+// Prints text from (row, column) of the text grid and ends the line.
+void PrintAt(Machine& machine, int row, int column, std::string_view text);
+
 // The status line is text row 2: the score line from column 5, questions and
 // messages from column 38, 40, 45 or 46.
 inline constexpr int MessageRow = 2;

@@ -17,10 +17,8 @@ namespace {
         Machine& machine = game.machine;
         const Image under = machine.CaptureImage(280, 91, 380, 113);
         machine.FillBox(285, 93, 353, 113, IndicatorColour);
-        machine.MoveTextCursor(13, 39);
-        machine.PrintLine(firstWord);
-        machine.MoveTextCursor(14, 39);
-        machine.PrintLine("TURN");
+        PrintAt(machine, 13, 39, firstWord);
+        PrintAt(machine, 14, 39, "TURN");
         machine.DelaySeconds(2);
         machine.PutImage(280, 91, under);
     }

@@ -57,10 +57,8 @@ void OptionMenu(Game& game)
     const auto screen = std::make_unique<ScreenBuffer>();
     machine.SaveScreen(*screen);
     DrawPanel(game);
-    for (const MenuLine& line : MenuLines) {
-        machine.MoveTextCursor(line.row, line.column);
-        machine.PrintLine(line.text);
-    }
+    for (const MenuLine& line : MenuLines)
+        PrintAt(machine, line.row, line.column, line.text);
     WaitForAnyKey(machine);
     machine.RestoreScreen(*screen);
     if (game.mouseActive != 0)

@@ -15,12 +15,6 @@ namespace zorvano {
 
 namespace {
 
-    void PrintAt(Machine& machine, int row, int column, std::string_view text)
-    {
-        machine.MoveTextCursor(row, column);
-        machine.PrintLine(text);
-    }
-
     // A blue box with a light-green edge over the middle of the board (cells
     // 8..16 of rows 6..9), with the result inside it.
     void ShowResult(Game& game)

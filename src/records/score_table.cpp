@@ -115,12 +115,6 @@ namespace {
         WipeMessage(machine, PromptColumn, 29);
     }
 
-    void PrintAt(Machine& machine, int row, int column, std::string_view text)
-    {
-        machine.MoveTextCursor(row, column);
-        machine.PrintLine(text);
-    }
-
 } // namespace
 
 std::vector<ScoreRecord> ReadScoreRecords(std::string_view bytes, std::size_t maxRecords)
