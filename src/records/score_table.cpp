@@ -174,10 +174,6 @@ bool RecordScore(Game& game)
     // out of the sort.
     records.push_back(ReadScoreRecords(NewScoreLine(game, initials), 1).front());
     SortScores(records);
-    // A table changed by hand may hold fewer than ten records; the missing
-    // ones are placeholders, below every record of the player's.
-    while (records.size() < KeptRecords)
-        records.push_back(ReadScoreRecords(PlaceholderLine, 1).front());
     if (!WriteTable(machine, records)) {
         SayNotRecorded(machine);
         return false;

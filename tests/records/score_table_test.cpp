@@ -214,8 +214,7 @@ namespace {
 
         EXPECT_TRUE(RecordScore(scene.game));
 
-        EXPECT_EQ(FileBytes(folder.Path() / "ZORVANO.SCR"), "AB,03-15-1990,GRID 2,0,41\r\n" + Placeholders(9))
-            << "the two placeholders of the file and seven more fill the table to ten";
+        EXPECT_EQ(FileBytes(folder.Path() / "ZORVANO.SCR"), "AB,03-15-1990,GRID 2,0,41\r\n" + Placeholders(2));
     }
 
     // Records a game of grid 2 won by the initials with humanScore to 41
@@ -246,11 +245,11 @@ namespace {
                     + "L,03-15-1990,GRID 1,1,1\r\n" + "L,03-15-1990,GRID 1,1,1\r\n" + "L,03-15-1990,GRID 1,1,1\r\n"
                     + "L,03-15-1990,GRID 1,1,1\r\n" + "L,03-15-1990,GRID 1,1,1\r\n" },
             { "a quotation left open", "\"OPEN,01-01-1990,GRID 1,50,2\r\n",
-                "T,03-15-1990,GRID 2,87,41\r\n\"OPEN,01-01-1990,GRID 1,50,2\r\n\",,,,\r\n" + Placeholders(8) },
+                "T,03-15-1990,GRID 2,87,41\r\n\"OPEN,01-01-1990,GRID 1,50,2\r\n\",,,,\r\n" },
             { "a last line without its end", "A,01-01-1990,GRID 1,5,5",
-                "T,03-15-1990,GRID 2,87,41\r\nA,01-01-1990,GRID 1,5,5\r\n" + Placeholders(8) },
+                "T,03-15-1990,GRID 2,87,41\r\nA,01-01-1990,GRID 1,5,5\r\n" },
             { "a record short of its last field", "A,01-01-1990,GRID 1,5\r\n",
-                "T,03-15-1990,GRID 2,87,41\r\nA,01-01-1990,GRID 1,5,\r\n" + Placeholders(8) },
+                "T,03-15-1990,GRID 2,87,41\r\nA,01-01-1990,GRID 1,5,\r\n" },
         };
         for (const Case& c : cases) {
             TempFolder folder;
@@ -265,8 +264,8 @@ namespace {
     TEST(RecordScore, QuotedFieldsOfATableChangedByHandStayAsTheyWereRead)
     {
         // Each field read from quotation marks is written back in them, so
-        // the table reads the same after every recording: ten records of
-        // five fields, the player's own kept.
+        // the table reads the same after every recording: records of five
+        // fields, the player's own kept.
         struct Case {
             std::string name;
             std::string table;
@@ -276,18 +275,15 @@ namespace {
             { "a line end inside quotation marks", "\"A\r\nB\",03-15-1990,GRID 1,250,5\r\n",
                 "\"A\r\nB\",03-15-1990,GRID 1,250,5\r\n"
                 "T,03-15-1990,GRID 2,87,41\r\n"
-                "U,03-15-1990,GRID 2,87,41\r\n"
-                    + Placeholders(7) },
+                "U,03-15-1990,GRID 2,87,41\r\n" },
             { "a comma inside quotation marks", "\"SMITH, J\",01-01-1990,GRID 1,99,3\r\n",
                 "\"SMITH, J\",01-01-1990,GRID 1,99,3\r\n"
                 "T,03-15-1990,GRID 2,87,41\r\n"
-                "U,03-15-1990,GRID 2,87,41\r\n"
-                    + Placeholders(7) },
+                "U,03-15-1990,GRID 2,87,41\r\n" },
             { "blanks inside quotation marks", "\" Q \",01-01-1990,\"GRID, 4\", 12 ,\"3\"\r\n",
                 "U,03-15-1990,GRID 2,87,41\r\n"
                 "T,03-15-1990,GRID 2,87,41\r\n"
-                "\" Q \",01-01-1990,\"GRID, 4\",12,\"3\"\r\n"
-                    + Placeholders(7) },
+                "\" Q \",01-01-1990,\"GRID, 4\",12,\"3\"\r\n" },
         };
         for (const Case& c : cases) {
             TempFolder folder;
@@ -298,7 +294,7 @@ namespace {
 
             const std::string bytes = FileBytes(folder.Path() / "ZORVANO.SCR");
             EXPECT_EQ(bytes, c.afterTwo) << c.name;
-            EXPECT_EQ(ReadScoreRecords(bytes, 30).size(), 10U) << c.name;
+            EXPECT_EQ(ReadScoreRecords(bytes, 30).size(), 3U) << c.name << ": the records as many as were written";
         }
     }
 
