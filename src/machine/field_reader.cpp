@@ -13,24 +13,32 @@ namespace {
 
 } // namespace
 
+std::string_view BeforeEndOfFileMark(std::string_view bytes)
+{
+    return bytes.substr(0, bytes.find(EndOfFileCharacter));
+}
+
 FieldReader::FieldReader(std::string_view text, std::size_t start)
-    : bytes(text.substr(0, text.find(EndOfFileCharacter)))
+    : bytes(BeforeEndOfFileMark(text))
     , position(std::min(start, bytes.size()))
 {
 }
 
 std::optional<std::string> FieldReader::ReadField()
 {
+    lastFieldQuoted = false;
     if (AtEnd())
         return std::nullopt;
     SkipBlanks();
-    std::string field = position < bytes.size() && bytes[position] == '"' ? ReadQuoted() : ReadUpTo(",\r");
+    lastFieldQuoted = position < bytes.size() && bytes[position] == '"';
+    std::string field = lastFieldQuoted ? ReadQuoted() : ReadUpTo(",\r");
     EndField();
     return field;
 }
 
 std::optional<int> FieldReader::ReadNumberField()
 {
+    lastFieldQuoted = false;
     if (AtEnd())
         return std::nullopt;
     SkipBlanks();

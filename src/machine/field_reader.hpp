@@ -10,6 +10,10 @@
 
 namespace zorvano {
 
+// The part of a file's bytes that reading sees: everything before the first
+// character of code 26, which ended a text file on the PC.
+[[nodiscard]] std::string_view BeforeEndOfFileMark(std::string_view bytes);
+
 // Reads fields one after another from a file's bytes; every read before the
 // end moves the position on, so reading until AtEnd always ends.
 class FieldReader {
@@ -27,6 +31,11 @@ public:
     // The next number field: as ReadField without the quoted form, a blank
     // ending it too, converted as TextToNumber does. Nothing at the end.
     [[nodiscard]] std::optional<int> ReadNumberField();
+    // True when the last field read stood between quotation marks. Such a
+    // field may hold commas, blanks at its ends and line ends; written back
+    // between quotation marks it reads back the same, and any other field
+    // does so without them.
+    [[nodiscard]] bool LastFieldQuoted() const { return lastFieldQuoted; }
     // True when everything up to the end (or a code 26) has been read.
     [[nodiscard]] bool AtEnd() const { return position >= bytes.size(); }
     // Where the next read starts; never past the end of the bytes.
@@ -35,6 +44,7 @@ public:
 private:
     std::string_view bytes;
     std::size_t position = 0;
+    bool lastFieldQuoted = false;
 
     void SkipBlanks();
     [[nodiscard]] std::string ReadQuoted();

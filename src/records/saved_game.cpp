@@ -7,6 +7,7 @@
 #include "board/cues.hpp"
 #include "board/places.hpp"
 #include "board/score_step.hpp"
+#include "machine/field_reader.hpp"
 
 #include <string>
 #include <vector>
@@ -26,7 +27,7 @@ namespace {
 
     // The lines of the bytes without their CR LF or LF; a last line without
     // an ending counts too. Nothing when a control character stands anywhere
-    // but at a line's end (a NUL, a lone CR, the PC's end-of-file mark).
+    // but at a line's end (a NUL, a lone CR, a tab).
     std::optional<std::vector<std::string_view>> TextLines(std::string_view bytes)
     {
         std::vector<std::string_view> lines;
@@ -109,7 +110,9 @@ namespace {
 
 std::optional<SavedGame> ReadSavedGame(std::string_view bytes)
 {
-    const std::optional<std::vector<std::string_view>> lines = TextLines(bytes);
+    // A file copied or edited with old tools may end in the PC's end-of-file
+    // mark; reading stops there, as it does for every text file.
+    const std::optional<std::vector<std::string_view>> lines = TextLines(BeforeEndOfFileMark(bytes));
     if (!lines || lines->size() < BoardLines + 1)
         return std::nullopt;
     SavedGame saved;

@@ -22,9 +22,10 @@ struct SavedGame {
     int LoadedGrid = 0;
 };
 
-// The saved game a file's bytes hold: 24 lines, ended by CR LF or LF alone,
-// the first 23 read as one text field each (leading and trailing blanks
-// dropped), the 24th as a number. Nothing when the bytes are not a saved
+// The saved game a file's bytes hold, up to a character of code 26 if one is
+// there: 24 lines, ended by CR LF or LF alone, the first 23 read as one text
+// field each (leading and trailing blanks dropped), the 24th as a number
+// (which ends at a blank or a comma). Nothing when the bytes are not a saved
 // game: fewer than 24 lines, a comma or a leading quotation mark in a board
 // line (either would shift the columns that follow), no number in the last
 // line, or a control character anywhere but at a line's end. Letters of any

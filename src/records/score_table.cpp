@@ -1,6 +1,8 @@
 // The score table. Recording reads the table, adds the new record and writes
 // the best ten back in one whole-file write, so a full or write-protected
-// disk leaves the earlier table exactly as it was.
+// disk leaves the earlier table exactly as it was. Every field is written so
+// that it reads back as it was read, so a table changed by hand stays as it
+// was read however many recordings follow.
 #include "records/score_table.hpp"
 
 #include "board/cues.hpp"
@@ -39,43 +41,11 @@ namespace {
         { GridLabel, 52, 18 },
     } };
 
-    std::string EnterInitials(Machine& machine)
-    {
-        ShowMessage(machine, PromptColumn, "INPUT INITIALS:");
-        std::string initials;
-        for (;;) {
-            std::string key = machine.ReadKey();
-            UpperCase(key);
-            const auto character = static_cast<unsigned char>(key.empty() ? 0 : key[0]);
-            if (character == EnterKey)
-                break;
-            if (character < 'A' || character > 'Z')
-                continue;
-            initials += static_cast<char>(character);
-            machine.MoveTextCursor(MessageRow, InitialsColumn);
-            machine.PrintLine(initials);
-            if (initials.size() == 3) {
-                machine.DelayTicks(7);
-                break;
-            }
-        }
-        initials = initials.empty() ? " ? " : initials;
-        initials.resize(3, ' ');
-        WipeMessage(machine, PromptColumn, 29);
-        return initials;
-    }
-
     std::string ScoreText(int score)
     {
         std::string text = NumberToText(score);
         Strip(text);
         return text;
-    }
-
-    std::string RecordLine(const Game& game, std::string_view initials)
-    {
-        return std::string(initials) + "," + game.machine.DateText() + ",GRID " + ScoreText(game.GridPattern) + ","
-            + ScoreText(game.humanScore) + "," + ScoreText(game.computerScore) + "\r\n";
     }
 
     // The table as it stands, or the ten placeholder lines a first recording
@@ -96,12 +66,8 @@ namespace {
         if (!machine.OpenFile(1, ScoreFileName, FileMode::Output))
             return false;
         bool written = true;
-        for (std::size_t k = 0; k < records.size() && k < KeptRecords; ++k) {
-            const auto& fields = records[k].fields;
-            written = machine.WriteItem(1, fields[0], false) && written;
-            for (std::size_t f = 1; f < fields.size(); ++f)
-                written = machine.WriteItem(1, "," + fields[f], f + 1 == fields.size()) && written;
-        }
+        for (std::size_t k = 0; k < records.size() && k < KeptRecords; ++k)
+            written = machine.WriteItem(1, ScoreLine(records[k]), false) && written;
         return machine.CloseFile(1) && written;
     }
 
@@ -117,16 +83,65 @@ namespace {
 
 } // namespace
 
+std::string EnterInitials(Machine& machine)
+{
+    ShowMessage(machine, PromptColumn, "INPUT INITIALS:");
+    std::string initials;
+    for (;;) {
+        std::string key = machine.ReadKey();
+        UpperCase(key);
+        const auto character = static_cast<unsigned char>(key.empty() ? 0 : key[0]);
+        if (character == EnterKey)
+            break;
+        if (character < 'A' || character > 'Z')
+            continue;
+        initials += static_cast<char>(character);
+        machine.MoveTextCursor(MessageRow, InitialsColumn);
+        machine.PrintLine(initials);
+        if (initials.size() == 3) {
+            machine.DelayTicks(7);
+            break;
+        }
+    }
+    initials = initials.empty() ? " ? " : initials;
+    initials.resize(3, ' ');
+    WipeMessage(machine, PromptColumn, 29);
+    return initials;
+}
+
+std::string NewScoreLine(const Game& game, std::string_view initials)
+{
+    return std::string(initials) + "," + game.machine.DateText() + ",GRID " + ScoreText(game.GridPattern) + ","
+        + ScoreText(game.humanScore) + "," + ScoreText(game.computerScore) + "\r\n";
+}
+
 std::vector<ScoreRecord> ReadScoreRecords(std::string_view bytes, std::size_t maxRecords)
 {
     std::vector<ScoreRecord> records;
     FieldReader reader(bytes);
     while (!reader.AtEnd() && records.size() < maxRecords) {
         ScoreRecord& record = records.emplace_back();
-        for (std::string& field : record.fields)
-            field = reader.ReadField().value_or(std::string {});
+        for (std::size_t f = 0; f < record.fields.size(); ++f) {
+            record.fields[f] = reader.ReadField().value_or(std::string {});
+            record.quoted[f] = reader.LastFieldQuoted();
+        }
     }
     return records;
+}
+
+std::string ScoreLine(const ScoreRecord& record)
+{
+    // A quoted field holds no quotation mark, as the reader ends it at the
+    // next; any other holds no comma, no line end and no blank at either
+    // end, and does not open with a quotation mark. So both read back as
+    // they are.
+    std::string line;
+    for (std::size_t f = 0; f < record.fields.size(); ++f) {
+        if (f > 0)
+            line += ',';
+        line += record.quoted[f] ? '"' + record.fields[f] + '"' : record.fields[f];
+    }
+    return line + "\r\n";
 }
 
 void SortScores(std::vector<ScoreRecord>& records)
@@ -152,10 +167,12 @@ bool RecordScore(Game& game)
         SayNotRecorded(machine);
         return false;
     }
-    // The new record goes after the last line, as an append puts it, and is
-    // read back with the rest; in a table of 30 or more it is never read.
-    *table += RecordLine(game, initials);
     std::vector<ScoreRecord> records = ReadScoreRecords(*table, MaxScoreRecords);
+    // The new record is read from a line of its own, as the field reader
+    // takes it after an append, so that nothing in the table (thirty records
+    // or more, an unclosed quotation, a last line without its end) keeps it
+    // out of the sort.
+    records.push_back(ReadScoreRecords(NewScoreLine(game, initials), 1).front());
     SortScores(records);
     if (!WriteTable(machine, records)) {
         SayNotRecorded(machine);

@@ -68,6 +68,36 @@ namespace {
             EXPECT_EQ(AllFields(c.bytes), c.fields) << "bytes " << Shown(c.bytes);
     }
 
+    TEST(FieldReader, TellsWhichFieldsStoodInQuotationMarks)
+    {
+        struct Case {
+            std::string bytes;
+            std::vector<bool> quoted;
+        };
+        const std::vector<Case> cases {
+            { "\"A, B\" ,C\r\n", { true, false } },
+            { "\"A\"B,C", { true, false, false } },
+            { "AB,\"\",X\"Y\r\n", { false, true, false } },
+            { "  \"open, to the end\r\n", { true } },
+            { "\"\r\n\",\r\n", { true, false } },
+        };
+        for (const Case& c : cases) {
+            FieldReader reader(c.bytes);
+            std::vector<bool> quoted;
+            while (!reader.AtEnd() && quoted.size() <= c.bytes.size()) {
+                (void)reader.ReadField();
+                quoted.push_back(reader.LastFieldQuoted());
+            }
+            EXPECT_EQ(quoted, c.quoted) << "bytes " << Shown(c.bytes);
+            EXPECT_EQ(reader.ReadField(), std::nullopt);
+            EXPECT_FALSE(reader.LastFieldQuoted()) << "nothing read at the end, nothing quoted";
+        }
+        FieldReader number("\"7\",8");
+        (void)number.ReadField();
+        (void)number.ReadNumberField();
+        EXPECT_FALSE(number.LastFieldQuoted()) << "a number field has no quoted form";
+    }
+
     TEST(FieldReader, ReadsNumberFieldsAsTextToNumberDoes)
     {
         struct Case {

@@ -292,6 +292,32 @@ namespace {
         }
     }
 
+    TEST(LoadGame, GridNumberEndsAtABlankACommaOrTheLineEnd)
+    {
+        struct Case {
+            std::string gridLine;
+            int pattern = 0;
+        };
+        const std::vector<Case> cases {
+            { " 3,\r\n", 3 },
+            { "4,1\r\n", 4 },
+            { "  2 7\r\n", 2 },
+            { "1", 1 },
+        };
+        for (const Case& c : cases) {
+            TempFolder folder;
+            PutFile(folder.Path() / "ZORVNO.GM", BlankBoardFile(c.gridLine));
+            Scene scene(StartingAt(0, 0, folder.Path()));
+            Prepare(scene, BlankRows());
+            Type(scene.host, "y");
+
+            EXPECT_EQ(PlayFrom(scene, Step::LoadGame),
+                (std::vector<Step> { Step::LoadGame, Step::RestoreGame, Step::HumanTurn }))
+                << "grid line " << testing::PrintToString(c.gridLine);
+            EXPECT_EQ(scene.game.GridPattern, c.pattern) << "grid line " << testing::PrintToString(c.gridLine);
+        }
+    }
+
     TEST(LoadGame, NoAnswerWipesTheQuestionAndLeavesTheGame)
     {
         TempFolder folder;
@@ -362,7 +388,8 @@ namespace {
             { "a NUL in a board line", withLine(9, std::string("BBBB\0BBBBBBBBB", 14)) },
             { "a lone CR in a board line", withLine(9, "BBBB\rBBBBBBBBB") },
             { "a lone CR ending the last line", good.substr(0, good.size() - 1) },
-            { "the end-of-file byte after the last line", good + "\x1a" },
+            { "the end-of-file byte before the grid line", good.substr(0, 23 * 16) + "\x1a 3 \r\n" },
+            { "the end-of-file byte inside a board line", withLine(12, "BBBBBB\x1a BBBBBBB") },
             { "a tab in a board line", withLine(2, "BBBB\tBBBBBBBBB") },
             { "no number in line 24", BlankBoardFile("   \r\n") },
             { "letters in line 24", BlankBoardFile("GRID\r\n") },
@@ -404,6 +431,8 @@ namespace {
         blanksAround.replace(16, 14, "   WBBBBBBBBBBBBB   ");
         std::string fullSize(gridFive);
         fullSize += std::string(4096 - fullSize.size(), 'x');
+        std::string markAfterNumber(gridFive);
+        markAfterNumber.replace(markAfterNumber.size() - 2, 2, "\x1a\r\n,\"");
         const std::vector<std::pair<std::string, std::string>> cases {
             { "line ends of LF alone", lfOnly },
             { "a line of one letter", shortLines },
@@ -411,6 +440,9 @@ namespace {
             { "letters past the 14th", longLines },
             { "blanks around a line", blanksAround },
             { "exactly 4096 bytes", fullSize },
+            { "the end-of-file byte after the last line", gridFive + "\x1a" },
+            { "bytes past the end-of-file byte", gridFive + "\x1a\x1a\0,\"GRID\r" + std::string(100, '\x1a') },
+            { "the end-of-file byte right after the number", markAfterNumber },
         };
         for (const auto& [name, bytes] : cases) {
             TempFolder folder;

@@ -100,18 +100,35 @@ namespace {
 
     TEST(RecordScore, NoInitialsAreWrittenAsAQuestionMarkBetweenBlanks)
     {
-        // Read back without the field reader: the record line is the game's
-        // own " ? " until the sort rewrites it.
+        // The line a finished game adds holds the initials as three
+        // characters, blanks included; the rewrite then holds them without
+        // the blanks, as the field reader gives them.
+        struct Case {
+            std::string keys;
+            std::string line;
+        };
+        const std::vector<Case> cases {
+            { "\r", " ? ,03-15-1990,GRID 2,57,41\r\n" },
+            { "m\r", "M  ,03-15-1990,GRID 2,57,41\r\n" },
+            { "ab\r", "AB ,03-15-1990,GRID 2,57,41\r\n" },
+            { "xyz", "XYZ,03-15-1990,GRID 2,57,41\r\n" },
+        };
+        for (const Case& c : cases) {
+            Scene scene(StartingAt(0, 0));
+            Finish(scene);
+            scene.host.AddText(c.keys);
+
+            const std::string initials = EnterInitials(scene.machine);
+
+            EXPECT_EQ(NewScoreLine(scene.game, initials), c.line) << "keys " << testing::PrintToString(c.keys);
+        }
+
         TempFolder folder;
         Scene scene(StartingAt(0, 0, folder.Path()));
         Finish(scene);
         scene.host.AddKey(EnterKey);
-
         EXPECT_TRUE(RecordScore(scene.game));
-
-        const std::vector<ScoreRecord> records = ReadScoreRecords(FileBytes(folder.Path() / "ZORVANO.SCR"), 30);
-        ASSERT_EQ(records.size(), 10U);
-        EXPECT_EQ(records[0].fields[0], "?");
+        EXPECT_EQ(FileBytes(folder.Path() / "ZORVANO.SCR"), "?,03-15-1990,GRID 2,57,41\r\n" + Placeholders(9));
     }
 
     std::vector<ScoreRecord> Records(const std::vector<std::pair<std::string, std::string>>& namesAndScores)
@@ -200,32 +217,85 @@ namespace {
         EXPECT_EQ(FileBytes(folder.Path() / "ZORVANO.SCR"), "AB,03-15-1990,GRID 2,0,41\r\n" + Placeholders(2));
     }
 
-    TEST(RecordScore, ReadsNoMoreThanThirtyRecordsOfALongerTable)
+    // Records a game of grid 2 won by the initials with humanScore to 41
+    // into the table of the folder.
+    void RecordGame(const fs::path& folder, std::string_view initials, int humanScore)
     {
-        // Scores 30 down to 1: the new record after them is the 31st, and is
-        // never read.
-        TempFolder folder;
-        std::string table;
-        for (int score = 30; score >= 1; --score)
-            table += "P" + std::to_string(score) + ",01-01-1990,GRID 1," + std::to_string(score) + ",0\r\n";
-        PutFile(folder.Path() / "ZORVANO.SCR", table);
-        Scene scene(StartingAt(0, 0, folder.Path()));
-        Finish(scene, 99);
-        Type(scene.host, "top");
+        Scene scene(StartingAt(0, 0, folder));
+        Finish(scene, humanScore);
+        scene.host.AddText(initials);
+        EXPECT_TRUE(RecordScore(scene.game)) << initials;
+    }
 
-        EXPECT_TRUE(RecordScore(scene.game));
+    TEST(RecordScore, ReadsTheFirstThirtyRecordsAndTheNewOneWhateverTheTableHolds)
+    {
+        std::string thirtyAndOne;
+        for (int line = 1; line <= 30; ++line)
+            thirtyAndOne += "L,03-15-1990,GRID 1,1,1\r\n";
+        thirtyAndOne += "FAR,01-01-1990,GRID 1,500,0\r\n";
+        struct Case {
+            std::string name;
+            std::string table;
+            std::string after;
+        };
+        const std::vector<Case> cases {
+            { "thirty records and one more", thirtyAndOne,
+                "T,03-15-1990,GRID 2,87,41\r\n" + std::string("L,03-15-1990,GRID 1,1,1\r\n")
+                    + "L,03-15-1990,GRID 1,1,1\r\n" + "L,03-15-1990,GRID 1,1,1\r\n" + "L,03-15-1990,GRID 1,1,1\r\n"
+                    + "L,03-15-1990,GRID 1,1,1\r\n" + "L,03-15-1990,GRID 1,1,1\r\n" + "L,03-15-1990,GRID 1,1,1\r\n"
+                    + "L,03-15-1990,GRID 1,1,1\r\n" + "L,03-15-1990,GRID 1,1,1\r\n" },
+            { "a quotation left open", "\"OPEN,01-01-1990,GRID 1,50,2\r\n",
+                "T,03-15-1990,GRID 2,87,41\r\n\"OPEN,01-01-1990,GRID 1,50,2\r\n\",,,,\r\n" },
+            { "a last line without its end", "A,01-01-1990,GRID 1,5,5",
+                "T,03-15-1990,GRID 2,87,41\r\nA,01-01-1990,GRID 1,5,5\r\n" },
+            { "a record short of its last field", "A,01-01-1990,GRID 1,5\r\n",
+                "T,03-15-1990,GRID 2,87,41\r\nA,01-01-1990,GRID 1,5,\r\n" },
+        };
+        for (const Case& c : cases) {
+            TempFolder folder;
+            PutFile(folder.Path() / "ZORVANO.SCR", c.table);
 
-        EXPECT_EQ(FileBytes(folder.Path() / "ZORVANO.SCR"),
-            "P30,01-01-1990,GRID 1,30,0\r\n"
-            "P29,01-01-1990,GRID 1,29,0\r\n"
-            "P28,01-01-1990,GRID 1,28,0\r\n"
-            "P27,01-01-1990,GRID 1,27,0\r\n"
-            "P26,01-01-1990,GRID 1,26,0\r\n"
-            "P25,01-01-1990,GRID 1,25,0\r\n"
-            "P24,01-01-1990,GRID 1,24,0\r\n"
-            "P23,01-01-1990,GRID 1,23,0\r\n"
-            "P22,01-01-1990,GRID 1,22,0\r\n"
-            "P21,01-01-1990,GRID 1,21,0\r\n");
+            RecordGame(folder.Path(), "t\r", 87);
+
+            EXPECT_EQ(FileBytes(folder.Path() / "ZORVANO.SCR"), c.after) << c.name;
+        }
+    }
+
+    TEST(RecordScore, QuotedFieldsOfATableChangedByHandStayAsTheyWereRead)
+    {
+        // Each field read from quotation marks is written back in them, so
+        // the table reads the same after every recording: records of five
+        // fields, the player's own kept.
+        struct Case {
+            std::string name;
+            std::string table;
+            std::string afterTwo;
+        };
+        const std::vector<Case> cases {
+            { "a line end inside quotation marks", "\"A\r\nB\",03-15-1990,GRID 1,250,5\r\n",
+                "\"A\r\nB\",03-15-1990,GRID 1,250,5\r\n"
+                "T,03-15-1990,GRID 2,87,41\r\n"
+                "U,03-15-1990,GRID 2,87,41\r\n" },
+            { "a comma inside quotation marks", "\"SMITH, J\",01-01-1990,GRID 1,99,3\r\n",
+                "\"SMITH, J\",01-01-1990,GRID 1,99,3\r\n"
+                "T,03-15-1990,GRID 2,87,41\r\n"
+                "U,03-15-1990,GRID 2,87,41\r\n" },
+            { "blanks inside quotation marks", "\" Q \",01-01-1990,\"GRID, 4\", 12 ,\"3\"\r\n",
+                "U,03-15-1990,GRID 2,87,41\r\n"
+                "T,03-15-1990,GRID 2,87,41\r\n"
+                "\" Q \",01-01-1990,\"GRID, 4\",12,\"3\"\r\n" },
+        };
+        for (const Case& c : cases) {
+            TempFolder folder;
+            PutFile(folder.Path() / "ZORVANO.SCR", c.table);
+
+            RecordGame(folder.Path(), "t\r", 87);
+            RecordGame(folder.Path(), "u\r", 87);
+
+            const std::string bytes = FileBytes(folder.Path() / "ZORVANO.SCR");
+            EXPECT_EQ(bytes, c.afterTwo) << c.name;
+            EXPECT_EQ(ReadScoreRecords(bytes, 30).size(), 3U) << c.name << ": the records as many as were written";
+        }
     }
 
     TEST(RecordScore, FailedRecordingSaysSoAndWritesNothing)
