@@ -6,16 +6,19 @@
 #include "support/scene.hpp"
 
 #include <algorithm>
+#include <array>
 #include <fcntl.h>
 #include <fstream>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <latch>
 #include <pwd.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -315,6 +318,38 @@ namespace {
         EXPECT_EQ(FileBytes(File("ZORVANO.SCR")), "old\r\n");
         EXPECT_EQ(FileBytes(File(".ZORVANO.SCR.tmp")), "another writer's");
         ::close(held);
+    }
+
+    TEST(FolderFiles, TwoGamesSavingIntoOneFolderAtOnceBothSave)
+    {
+        // Two games in one folder, each saving its own board again and again
+        // as fast as it can: a save that finds the other one's temporary
+        // file held waits for it rather than give up.
+        test::TempFolder temp;
+        constexpr int SavesEach = 200;
+        const std::string boards[]
+            = { std::string("WWWWWWWWWWWWWW\r\n") + " 1 \r\n", std::string("RRRRRRRRRRRRRR\r\n") + " 2 \r\n" };
+        std::latch start(2);
+        std::array<int, 2> failures {};
+        std::vector<std::thread> games;
+        for (int player = 0; player < 2; ++player) {
+            games.emplace_back([&, player] {
+                HeadlessHost host(HeadlessHost::Options { .folder = temp.Path() });
+                Machine machine(host);
+                start.arrive_and_wait();
+                for (int save = 0; save < SavesEach; ++save) {
+                    const bool saved = machine.OpenFile(1, "ZORVNO.GM", FileMode::Output)
+                        && machine.WriteItem(1, boards[player], false) && machine.CloseFile(1);
+                    failures[static_cast<std::size_t>(player)] += saved ? 0 : 1;
+                }
+            });
+        }
+        for (std::thread& game : games)
+            game.join();
+        EXPECT_EQ(failures, (std::array<int, 2> { 0, 0 })) << "saves refused of " << SavesEach << " each";
+        const std::string last = FileBytes(temp.Path() / "ZORVNO.GM");
+        EXPECT_TRUE(last == boards[0] || last == boards[1]) << "the file is one whole board: " << last;
+        EXPECT_EQ(Names(temp.Path()), std::vector<std::string> { "ZORVNO.GM" });
     }
 
     TEST_F(FileServices, OnlyFileNumbersOneAndTwoAndOneFileEach)
