@@ -276,6 +276,8 @@ bool ReplaceFileAt(const fs::path& path, std::string_view contents)
 FileProbe ProbeFileAt(const fs::path& path)
 {
     FileProbe probe;
+    struct stat named { };
+    probe.taken = ::lstat(path.c_str(), &named) == 0;
     // stat first, so that nothing but a regular file is ever opened.
     struct stat status { };
     if (::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
