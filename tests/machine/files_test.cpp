@@ -301,6 +301,23 @@ namespace {
         EXPECT_EQ(Names(temp.Path()), std::vector<std::string> { "ZORVANO.SCR" });
     }
 
+    TEST_F(FileServices, AReplacedFileKeepsItsPermissions)
+    {
+        // The new file is made beside the old one, with the mode the umask
+        // gives; the old one's permissions must come over to it. No one
+        // umask gives all of these modes.
+        for (const unsigned mode : { 0600U, 0640U, 0664U }) {
+            PutFile(File("ZORVANO.SCR"), "old\r\n");
+            fs::permissions(File("ZORVANO.SCR"), static_cast<fs::perms>(mode));
+            ASSERT_TRUE(machine.OpenFile(1, "ZORVANO.SCR", FileMode::Output));
+            ASSERT_TRUE(machine.WriteItem(1, "new", true));
+            ASSERT_TRUE(machine.CloseFile(1));
+            EXPECT_EQ(FileBytes(File("ZORVANO.SCR")), "new\r\n");
+            const auto kept = static_cast<unsigned>(fs::status(File("ZORVANO.SCR")).permissions());
+            EXPECT_EQ(kept, mode) << std::oct << "mode " << mode << " became " << kept;
+        }
+    }
+
     TEST_F(FileServices, WritingThroughALinkReplacesTheFileItPointsTo)
     {
         const fs::path folder = File("game");
