@@ -3,6 +3,7 @@
 // Builds the window host, the machine and the game, and runs the game's
 // steps until the program ends. Closing the window, Ctrl+C or SIGTERM end it
 // too, with exit code 0, as the game's own end does.
+#include "app/game_folder.hpp"
 #include "app/window/arguments.hpp"
 #include "app/window/settings_file.hpp"
 #include "app/window_session.hpp"
@@ -56,11 +57,9 @@ int main(int argc, char** argv)
 
     zorvano::SdlHost::Options options { .fullscreen = arguments.fullscreen, .mouse = arguments.mouse };
     if (arguments.folder) {
-        // A folder named on the command line is the player's to make, as
-        // for zorvano-headless: a mistyped one is not made behind their back.
-        std::error_code error;
-        if (!std::filesystem::is_directory(*arguments.folder, error)) {
-            std::cerr << "zorvano: --dir " << arguments.folder->string() << " is not a folder\n";
+        // A folder --dir names is made when missing, as the default one is.
+        if (const std::optional<std::string> problem = zorvano::MakeGameFolder(*arguments.folder)) {
+            std::cerr << "zorvano: --dir: " << *problem << "\n";
             return 2;
         }
         options.folder = *arguments.folder;

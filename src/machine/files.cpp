@@ -74,8 +74,11 @@ bool Machine::NameTaken(std::string_view name) const
     if (!IsPlainName(name))
         return false;
     const std::vector<std::string> names = host.FileNames();
-    return std::any_of(
-        names.begin(), names.end(), [&](const std::string& candidate) { return SameIgnoringCase(candidate, name); });
+    // A folder that can be written but not listed shows no names, and a
+    // game saved into it is there all the same: the name is looked up too.
+    return std::any_of(names.begin(), names.end(), [&](const std::string& candidate) {
+        return SameIgnoringCase(candidate, name);
+    }) || host.ProbeFile(name).taken;
 }
 
 bool Machine::OpenFile(int number, std::string_view name, FileMode fileMode, std::size_t maxBytes)

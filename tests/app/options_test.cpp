@@ -1,8 +1,11 @@
 // zorvano-headless's command line: the defaults, every option in both forms,
-// and the values it refuses.
+// the values it refuses, and the folder --dir names made when missing.
 #include "app/headless/options.hpp"
+#include "app/headless/runner.hpp"
+#include "support/scene.hpp"
 
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace zorvano {
 namespace {
@@ -140,6 +143,23 @@ namespace {
         ASSERT_FALSE(parsed.error.has_value()) << *parsed.error;
         EXPECT_EQ(parsed.options.mouseButtons, 3);
         EXPECT_EQ(parsed.options.start.hour, 1);
+    }
+
+    TEST(RunnerOptions, DirMakesAMissingFolderForItsOwnerOnlyAndTheGameSavesThere)
+    {
+        test::TempFolder temp;
+        const std::filesystem::path folder = temp.Path() / "saves" / "zorvano";
+        std::istringstream in("key H\nwait 400\ntype VY\n");
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(RunHeadless({ "--dir", folder.string(), "-" }, in, out, err), 0) << err.str();
+        for (const std::filesystem::path& made : { folder.parent_path(), folder }) {
+            ASSERT_TRUE(std::filesystem::is_directory(made)) << made;
+            EXPECT_EQ(std::filesystem::status(made).permissions() & std::filesystem::perms::all,
+                std::filesystem::perms::owner_all)
+                << made;
+        }
+        EXPECT_EQ(std::filesystem::file_size(folder / "ZORVNO.GM"), 373U);
     }
 
 } // namespace

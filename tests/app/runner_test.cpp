@@ -223,9 +223,10 @@ namespace {
         const test::RunOutput clock = RunRunner(Args({ "--clock", "25:00:00" }));
         EXPECT_EQ(clock.exitCode, 2);
         EXPECT_NE(clock.err.find("--clock"), std::string::npos) << clock.err;
-        const test::RunOutput folderMissing = RunRunner({ "--dir", (folder.Path() / "missing").string() });
-        EXPECT_EQ(folderMissing.exitCode, 2);
-        EXPECT_NE(folderMissing.err.find("is not a folder"), std::string::npos) << folderMissing.err;
+        std::ofstream(folder.Path() / "file") << "not a folder";
+        const test::RunOutput folderTaken = RunRunner({ "--dir", (folder.Path() / "file").string() });
+        EXPECT_EQ(folderTaken.exitCode, 2);
+        EXPECT_NE(folderTaken.err.find("is not a folder"), std::string::npos) << folderTaken.err;
         std::istringstream in;
         std::ostringstream out;
         std::ostringstream err;

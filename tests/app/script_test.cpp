@@ -1,8 +1,19 @@
 // The runner's script: every command, key names with their prefixes, timed
-// lines, and the line number and reason of a line that cannot be read.
+// lines, the line number and reason of a line that cannot be read, and a
+// script on standard input that cannot be read.
 #include "app/headless/script.hpp"
+#include "support/scene.hpp"
 
+#include <array>
+#include <fcntl.h>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <istream>
+#include <iterator>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace zorvano {
 namespace {
@@ -184,6 +195,83 @@ namespace {
                 << expected.script << " gave: " << script.error->reason;
             EXPECT_TRUE(script.commands.empty()) << expected.script;
         }
+    }
+
+    std::string FileText(const std::filesystem::path& file)
+    {
+        std::ifstream stream(file, std::ios::binary);
+        return { std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>() };
+    }
+
+    TEST(ScriptInput, ADescriptorReadsToItsEndAndAFailedReadMakesTheStreamBad)
+    {
+        std::array<int, 2> pipe {};
+        ASSERT_EQ(::pipe(pipe.data()), 0);
+        const std::string script = "key h\n" + std::string(40000, '#') + "\nreport\n";
+        std::thread writer([&] {
+            EXPECT_EQ(::write(pipe[1], script.data(), script.size()), static_cast<ssize_t>(script.size()));
+            ::close(pipe[1]);
+        });
+        DescriptorReader fromPipe(pipe[0]);
+        std::istream piped(&fromPipe);
+        std::ostringstream read;
+        read << piped.rdbuf();
+        writer.join();
+        ::close(pipe[0]);
+        EXPECT_EQ(read.str(), script);
+
+        // A folder opens for reading, and every read of it fails.
+        test::TempFolder temp;
+        const int folder = ::open(temp.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(folder, 0);
+        DescriptorReader fromFolder(folder);
+        std::istream unreadable(&fromFolder);
+        std::array<char, 16> chunk {};
+        unreadable.read(chunk.data(), chunk.size());
+        EXPECT_TRUE(unreadable.bad());
+        EXPECT_EQ(unreadable.gcount(), 0);
+        ::close(folder);
+    }
+
+    // zorvano-headless run with the descriptor input as its standard input
+    // and "-" for its script: its exit code and what it wrote to standard
+    // error.
+    std::pair<int, std::string> RunWithStandardInput(const test::TempFolder& temp, int input)
+    {
+        const std::filesystem::path err = temp.Path() / "err.txt";
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const int out = ::open((temp.Path() / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int errors = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (out < 0 || errors < 0 || ::dup2(input, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(errors, 2) < 0)
+                ::_exit(126);
+            ::execl(ZORVANO_HEADLESS, ZORVANO_HEADLESS, "--dir", temp.Path().c_str(), "-", nullptr);
+            ::_exit(127);
+        }
+        int status = 0;
+        if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+            return { -1, {} };
+        return { WEXITSTATUS(status), FileText(err) };
+    }
+
+    TEST(ScriptInput, StandardInputThatCannotBeReadIsRefusedAsANamedFileIs)
+    {
+        test::TempFolder temp;
+        const std::filesystem::path script = temp.Path() / "script.txt";
+        std::ofstream(script) << "key h\nreport\n";
+        const int readable = ::open(script.c_str(), O_RDONLY | O_CLOEXEC);
+        const int folder = ::open(temp.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(readable, 0);
+        ASSERT_GE(folder, 0);
+        const auto [readExit, readErr] = RunWithStandardInput(temp, readable);
+        EXPECT_EQ(readExit, 0) << readErr;
+        EXPECT_NE(FileText(temp.Path() / "out.txt").find("coinChoice \"H\""), std::string::npos);
+        const auto [folderExit, folderErr] = RunWithStandardInput(temp, folder);
+        EXPECT_EQ(folderExit, 2);
+        EXPECT_EQ(folderErr, "zorvano-headless: cannot read the script -: a read failed\n");
+        EXPECT_TRUE(FileText(temp.Path() / "out.txt").empty()) << "nothing is played";
+        ::close(readable);
+        ::close(folder);
     }
 
 } // namespace

@@ -1,6 +1,7 @@
 // zorvano's command line and the folder it keeps the game's files in: the
 // options and their messages, the base directory rules, and making the
 // folder where none is.
+#include "app/game_folder.hpp"
 #include "app/window/arguments.hpp"
 #include "support/scene.hpp"
 

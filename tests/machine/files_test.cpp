@@ -6,16 +6,20 @@
 #include "support/scene.hpp"
 
 #include <algorithm>
+#include <array>
 #include <fcntl.h>
 #include <fstream>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <latch>
+#include <optional>
 #include <pwd.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -194,32 +198,62 @@ namespace {
         return WEXITSTATUS(status);
     }
 
+    // The command that runs the helper program at helper on folder: from a
+    // copy in the test's folder, and as nobody when the tests run as root,
+    // who may read and write any folder (folder is then given to nobody).
+    // Nothing when root cannot become nobody here.
+    std::optional<std::vector<std::string>> Unprivileged(
+        const test::TempFolder& temp, const char* helper, const fs::path& folder)
+    {
+        const fs::path copy = temp.Path() / "helper";
+        fs::copy_file(helper, copy);
+        fs::permissions(temp.Path(), fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
+        std::vector<std::string> command { copy.string(), folder.string() };
+        if (::geteuid() != 0)
+            return command;
+        const char* setpriv = "/usr/bin/setpriv";
+        const passwd* nobody = ::getpwnam("nobody");
+        const group* nogroup = ::getgrnam("nogroup");
+        if (::access(setpriv, X_OK) != 0 || nobody == nullptr || nogroup == nullptr
+            || ::chown(folder.c_str(), nobody->pw_uid, nogroup->gr_gid) != 0)
+            return std::nullopt;
+        command.insert(command.begin(), { setpriv, "--reuid=nobody", "--regid=nogroup", "--clear-groups" });
+        return command;
+    }
+
     TEST_F(FileServices, AWriteToAReadOnlyFolderSaysSoAndLeavesTheOldFile)
     {
-        // Root may write into any folder, so then the helper runs as nobody,
-        // from a copy in the test's folder, which nobody can reach.
         const fs::path folder = File("game");
-        const fs::path helper = File("writer");
         fs::create_directory(folder);
-        fs::copy_file(ZORVANO_READ_ONLY_FOLDER_WRITER, helper);
-        fs::permissions(temp.Path(), fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
-        std::vector<std::string> command { helper.string(), folder.string() };
-        if (::geteuid() == 0) {
-            const char* setpriv = "/usr/bin/setpriv";
-            const passwd* nobody = ::getpwnam("nobody");
-            const group* nogroup = ::getgrnam("nogroup");
-            if (::access(setpriv, X_OK) != 0 || nobody == nullptr || nogroup == nullptr)
-                GTEST_SKIP() << "running as root without setpriv, or without the user nobody: a read-only folder "
-                                "cannot be shown to refuse a write";
-            ASSERT_EQ(::chown(folder.c_str(), nobody->pw_uid, nogroup->gr_gid), 0);
-            command.insert(command.begin(), { setpriv, "--reuid=nobody", "--regid=nogroup", "--clear-groups" });
-        }
-        const int exitCode = RunProgram(command);
+        const std::optional<std::vector<std::string>> command
+            = Unprivileged(temp, ZORVANO_READ_ONLY_FOLDER_WRITER, folder);
+        if (!command)
+            GTEST_SKIP() << "running as root without setpriv, or without the user nobody: a read-only folder "
+                            "cannot be shown to refuse a write";
+        const int exitCode = RunProgram(*command);
         if (exitCode == 77)
             GTEST_SKIP() << "this user may write into a read-only folder";
         EXPECT_EQ(exitCode, 0) << "0 when the close was refused";
         EXPECT_EQ(FileBytes(folder / "ZORVANO.SCR"), "old\r\n");
         EXPECT_EQ(Names(folder), std::vector<std::string> { "ZORVANO.SCR" });
+    }
+
+    TEST_F(FileServices, AGameSavedIntoAFolderThatCannotBeListedIsFoundAgain)
+    {
+        // The folder's mode is 0333, so the listing cannot be read: the
+        // saved game is looked up by its name.
+        const fs::path folder = File("game");
+        fs::create_directory(folder);
+        const std::optional<std::vector<std::string>> command
+            = Unprivileged(temp, ZORVANO_UNLISTED_FOLDER_SAVER, folder);
+        if (!command)
+            GTEST_SKIP() << "running as root without setpriv, or without the user nobody: a folder cannot be kept "
+                            "from being listed";
+        const int exitCode = RunProgram(*command);
+        if (exitCode == 77)
+            GTEST_SKIP() << "this user may list a folder without the permission to read it";
+        EXPECT_EQ(exitCode, 0) << "0 when the saved game was found and read back";
+        EXPECT_EQ(FileBytes(folder / "ZORVNO.GM"), "WRBL\r\n");
     }
 
     TEST_F(FileServices, FilesOverTheLimitAreRefused)
@@ -265,6 +299,23 @@ namespace {
         EXPECT_EQ(FileBytes(File("ZORVANO.SCR")), "old\r\n");
         EXPECT_EQ(fs::status(File("ZORVANO.SCR")).permissions(), fs::perms::owner_read);
         EXPECT_EQ(Names(temp.Path()), std::vector<std::string> { "ZORVANO.SCR" });
+    }
+
+    TEST_F(FileServices, AReplacedFileKeepsItsPermissions)
+    {
+        // The new file is made beside the old one, with the mode the umask
+        // gives; the old one's permissions must come over to it. No one
+        // umask gives all of these modes.
+        for (const unsigned mode : { 0600U, 0640U, 0664U }) {
+            PutFile(File("ZORVANO.SCR"), "old\r\n");
+            fs::permissions(File("ZORVANO.SCR"), static_cast<fs::perms>(mode));
+            ASSERT_TRUE(machine.OpenFile(1, "ZORVANO.SCR", FileMode::Output));
+            ASSERT_TRUE(machine.WriteItem(1, "new", true));
+            ASSERT_TRUE(machine.CloseFile(1));
+            EXPECT_EQ(FileBytes(File("ZORVANO.SCR")), "new\r\n");
+            const auto kept = static_cast<unsigned>(fs::status(File("ZORVANO.SCR")).permissions());
+            EXPECT_EQ(kept, mode) << std::oct << "mode " << mode << " became " << kept;
+        }
     }
 
     TEST_F(FileServices, WritingThroughALinkReplacesTheFileItPointsTo)
@@ -315,6 +366,38 @@ namespace {
         EXPECT_EQ(FileBytes(File("ZORVANO.SCR")), "old\r\n");
         EXPECT_EQ(FileBytes(File(".ZORVANO.SCR.tmp")), "another writer's");
         ::close(held);
+    }
+
+    TEST(FolderFiles, TwoGamesSavingIntoOneFolderAtOnceBothSave)
+    {
+        // Two games in one folder, each saving its own board again and again
+        // as fast as it can: a save that finds the other one's temporary
+        // file held waits for it rather than give up.
+        test::TempFolder temp;
+        constexpr int SavesEach = 200;
+        const std::string boards[]
+            = { std::string("WWWWWWWWWWWWWW\r\n") + " 1 \r\n", std::string("RRRRRRRRRRRRRR\r\n") + " 2 \r\n" };
+        std::latch start(2);
+        std::array<int, 2> failures {};
+        std::vector<std::thread> games;
+        for (int player = 0; player < 2; ++player) {
+            games.emplace_back([&, player] {
+                HeadlessHost host(HeadlessHost::Options { .folder = temp.Path() });
+                Machine machine(host);
+                start.arrive_and_wait();
+                for (int save = 0; save < SavesEach; ++save) {
+                    const bool saved = machine.OpenFile(1, "ZORVNO.GM", FileMode::Output)
+                        && machine.WriteItem(1, boards[player], false) && machine.CloseFile(1);
+                    failures[static_cast<std::size_t>(player)] += saved ? 0 : 1;
+                }
+            });
+        }
+        for (std::thread& game : games)
+            game.join();
+        EXPECT_EQ(failures, (std::array<int, 2> { 0, 0 })) << "saves refused of " << SavesEach << " each";
+        const std::string last = FileBytes(temp.Path() / "ZORVNO.GM");
+        EXPECT_TRUE(last == boards[0] || last == boards[1]) << "the file is one whole board: " << last;
+        EXPECT_EQ(Names(temp.Path()), std::vector<std::string> { "ZORVNO.GM" });
     }
 
     TEST_F(FileServices, OnlyFileNumbersOneAndTwoAndOneFileEach)
@@ -425,19 +508,22 @@ namespace {
         struct Case {
             const char* name;
             std::optional<ReadFailure> failure;
+            bool taken;
             bool readable;
             bool replaceable;
         };
-        for (const Case c : { Case { "MISSING", ReadFailure::Missing, false, true },
-                 Case { "FOLDER", ReadFailure::Unreadable, false, false },
-                 Case { "PIPE", ReadFailure::Unreadable, false, false },
-                 Case { "LOOP", ReadFailure::Unreadable, false, false }, Case { "FILE", std::nullopt, true, true },
-                 Case { "FILE", ReadFailure::TooLarge, true, true } }) {
+        for (const Case c : { Case { "MISSING", ReadFailure::Missing, false, false, true },
+                 Case { "FOLDER", ReadFailure::Unreadable, true, false, false },
+                 Case { "PIPE", ReadFailure::Unreadable, true, false, false },
+                 Case { "LOOP", ReadFailure::Unreadable, true, false, false },
+                 Case { "FILE", std::nullopt, true, true, true },
+                 Case { "FILE", ReadFailure::TooLarge, true, true, true } }) {
             const std::size_t limit = c.failure == ReadFailure::TooLarge ? 3 : MaxFileBytes;
             const FileRead read = files.Read(c.name, limit);
             EXPECT_EQ(read.failure, c.failure) << c.name;
             EXPECT_EQ(read.contents, c.failure ? "" : "AB\r\n") << c.name;
             const FileProbe probe = files.Probe(c.name);
+            EXPECT_EQ(probe.taken, c.taken) << c.name;
             EXPECT_EQ(probe.readable, c.readable) << c.name;
             EXPECT_EQ(probe.replaceable, c.replaceable) << c.name;
         }

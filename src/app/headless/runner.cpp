@@ -5,6 +5,7 @@
 // game's code never needs to know it runs under a script.
 #include "app/headless/runner.hpp"
 
+#include "app/game_folder.hpp"
 #include "flow/run_program.hpp"
 
 #include <algorithm>
@@ -198,9 +199,8 @@ int RunHeadless(const std::vector<std::string>& args, std::istream& in, std::ost
         out << UsageText();
         return 0;
     }
-    std::error_code folderError;
-    if (!std::filesystem::is_directory(options.folder, folderError)) {
-        err << "zorvano-headless: --dir " << options.folder.string() << " is not a folder\n";
+    if (const std::optional<std::string> problem = MakeGameFolder(options.folder)) {
+        err << "zorvano-headless: --dir: " << *problem << "\n";
         return 2;
     }
 

@@ -6,8 +6,12 @@
 #include "app/headless/read_number.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <ios>
+#include <system_error>
 #include <tuple>
+#include <unistd.h>
 
 namespace zorvano {
 
@@ -319,6 +323,23 @@ ParsedScript ParseScript(std::string_view text)
         script.commands.push_back(std::move(*result.command));
     }
     return script;
+}
+
+DescriptorReader::int_type DescriptorReader::underflow()
+{
+    if (gptr() < egptr())
+        return traits_type::to_int_type(*gptr());
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw std::ios_base::failure("a read failed", std::error_code(errno, std::generic_category()));
+        if (got == 0)
+            return traits_type::eof();
+        setg(buffer.data(), buffer.data(), buffer.data() + got);
+        return traits_type::to_int_type(*gptr());
+    }
 }
 
 } // namespace zorvano

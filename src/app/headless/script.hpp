@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,5 +85,25 @@ struct ParsedScript {
 [[nodiscard]] bool ReadDate(std::string_view text, CalendarTime& time);
 
 // KeyNamed, the key a script's name names, is in machine/host/key_names.hpp.
+
+// The stream buffer a script is read through from standard input (or any
+// descriptor the caller keeps open), with read(2). A read that fails throws
+// std::ios_base::failure, which an istream reading through it turns into
+// badbit: std::cin over the C library's stdin takes a failed read for the
+// end, so a standard input that cannot be read looked like an empty script.
+class DescriptorReader : public std::streambuf {
+public:
+    explicit DescriptorReader(int descriptor)
+        : fd(descriptor)
+    {
+    }
+
+protected:
+    int_type underflow() override;
+
+private:
+    int fd = -1;
+    std::array<char, 16 * 1024> buffer {};
+};
 
 } // namespace zorvano

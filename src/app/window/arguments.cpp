@@ -1,12 +1,8 @@
-// Reading zorvano's command line with CLI11, and finding and making the
-// game's folder.
+// Reading zorvano's command line with CLI11, and finding the game's folder.
 #include "app/window/arguments.hpp"
 
 #include "app/command_line.hpp"
 
-#include <cerrno>
-#include <cstring>
-#include <sys/stat.h>
 #include <utility>
 
 namespace zorvano {
@@ -63,9 +59,9 @@ std::string WindowUsageText()
            "\n"
            "The strategy board game of 1990: red (you) against white (the computer).\n"
            "\n"
-           "  --dir DIR     the folder the game keeps its files in (default\n"
-           "                $XDG_DATA_HOME/zorvano or ~/.local/share/zorvano, made\n"
-           "                when missing)\n"
+           "  --dir DIR     the folder the game keeps its files in, made when\n"
+           "                missing (default $XDG_DATA_HOME/zorvano or\n"
+           "                ~/.local/share/zorvano)\n"
            "  --fullscreen  start in fullscreen (Alt+Enter or F11 switch at any time)\n"
            "  --no-mouse    play with the keyboard only, as a file NOMOUSE in the\n"
            "                game's folder does\n"
@@ -85,28 +81,6 @@ std::optional<std::filesystem::path> DefaultGameFolder(const char* xdgDataHome, 
         return std::filesystem::path(xdgDataHome) / "zorvano";
     if (absolute(home))
         return std::filesystem::path(home) / ".local" / "share" / "zorvano";
-    return std::nullopt;
-}
-
-std::optional<std::string> MakeGameFolder(const std::filesystem::path& folder)
-{
-    std::error_code error;
-    if (std::filesystem::is_directory(folder, error))
-        return std::nullopt;
-    if (std::filesystem::exists(folder, error))
-        return folder.string() + " is not a folder";
-    // From the top down, so that each missing folder gets the owner-only
-    // mode rather than what the umask would leave of 0777.
-    std::filesystem::path made;
-    for (const std::filesystem::path& step : folder.lexically_normal()) {
-        made /= step;
-        if (step.empty() || std::filesystem::is_directory(made, error))
-            continue;
-        if (::mkdir(made.c_str(), S_IRWXU) != 0 && errno != EEXIST)
-            return "cannot make the folder " + made.string() + ": " + std::strerror(errno);
-    }
-    if (!std::filesystem::is_directory(folder, error))
-        return folder.string() + " is not a folder";
     return std::nullopt;
 }
 

@@ -39,12 +39,8 @@ struct ParsedWindowArguments {
 // The game's folder when --dir names none: DataHome/zorvano, where DataHome
 // is $XDG_DATA_HOME, or $HOME/.local/share when that is unset, empty or not
 // absolute (the base directory rules ignore a relative one). Nothing when
-// neither gives an absolute folder. Either argument may be null.
+// neither gives an absolute folder. Either argument may be null. The folder
+// is made with MakeGameFolder (app/game_folder.hpp).
 [[nodiscard]] std::optional<std::filesystem::path> DefaultGameFolder(const char* xdgDataHome, const char* home);
-
-// Makes folder, and every folder above it that is missing, readable by its
-// owner only (mode 0700, as the base directory rules ask). Nothing when the
-// folder is there afterwards; otherwise why not, in a sentence.
-[[nodiscard]] std::optional<std::string> MakeGameFolder(const std::filesystem::path& folder);
 
 } // namespace zorvano

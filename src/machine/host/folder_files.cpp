@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <dirent.h>
 #include <fcntl.h>
 #include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -21,9 +23,11 @@ namespace {
 
     // Linux gives up on a chain of links at 40 too.
     constexpr int MostLinksFollowed = 40;
-    // A temporary file made and at once taken as stale by another writer is
-    // made again, a few times, before the write gives up.
-    constexpr int TemporaryAttempts = 4;
+    // Another writer of the same name holds the temporary file only while it
+    // writes and syncs a few hundred bytes; a write waits that long for it,
+    // looking again after each short sleep, before it gives up.
+    constexpr std::chrono::milliseconds OtherWriterWait { 1000 };
+    constexpr std::chrono::milliseconds OtherWriterLook { 2 };
     constexpr std::size_t ReadChunkBytes = 64 * 1024;
     constexpr mode_t WriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
 
@@ -116,46 +120,64 @@ namespace {
         return { .allowed = true, .keptMode = status.st_mode & 07777 };
     }
 
-    // Removes a temporary file that no writer holds; false when one does, or
-    // when the name holds something that is not a file of ours.
-    bool RemoveStale(const fs::path& temporary)
+    // What stood under the temporary name when a write found it taken.
+    enum class Leftover {
+        // Nothing, or a file no writer held, which is now removed.
+        Gone,
+        // A file another writer holds locked at this moment.
+        Held,
+        // Something that is no file of ours, which is left alone.
+        Foreign,
+    };
+
+    Leftover RemoveStale(const fs::path& temporary)
     {
         const Descriptor stale(::open(temporary.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
         if (!stale.Valid()) {
             if (errno == ENOENT)
-                return true;
+                return Leftover::Gone;
             // A link under the temporary name was not made by a writer; the
             // name is ours, so the link goes.
-            return errno == ELOOP && ::unlink(temporary.c_str()) == 0;
+            return errno == ELOOP && ::unlink(temporary.c_str()) == 0 ? Leftover::Gone : Leftover::Foreign;
         }
         struct stat status { };
         if (::fstat(stale.Get(), &status) != 0 || !S_ISREG(status.st_mode))
-            return false;
+            return Leftover::Foreign;
         if (::flock(stale.Get(), LOCK_EX | LOCK_NB) != 0)
-            return false;
+            return errno == EWOULDBLOCK ? Leftover::Held : Leftover::Foreign;
         // Unlinked only while it is still the file that was locked.
         if (SameFile(stale.Get(), temporary))
             ::unlink(temporary.c_str());
-        return true;
+        return Leftover::Gone;
     }
 
-    // The temporary file, created and locked; -1 when it cannot be had.
+    // The temporary file, created and locked; -1 when it cannot be had. While
+    // another writer holds it, this one waits for it a bounded moment.
     int CreateTemporary(const fs::path& temporary)
     {
-        for (int attempt = 0; attempt < TemporaryAttempts; ++attempt) {
+        const auto giveUp = std::chrono::steady_clock::now() + OtherWriterWait;
+        for (;;) {
             const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+            bool held = false;
             if (fd >= 0) {
                 // Between the create and the lock another writer may have
                 // taken the file for stale and removed it: then start again.
                 if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && SameFile(fd, temporary))
                     return fd;
                 ::close(fd);
-                continue;
-            }
-            if (errno != EEXIST || !RemoveStale(temporary))
+            } else if (errno != EEXIST) {
                 return -1;
+            } else {
+                const Leftover leftover = RemoveStale(temporary);
+                if (leftover == Leftover::Foreign)
+                    return -1;
+                held = leftover == Leftover::Held;
+            }
+            if (std::chrono::steady_clock::now() >= giveUp)
+                return -1;
+            if (held)
+                std::this_thread::sleep_for(OtherWriterLook);
         }
-        return -1;
     }
 
     bool WriteAll(int fd, std::string_view contents)
@@ -254,6 +276,8 @@ bool ReplaceFileAt(const fs::path& path, std::string_view contents)
 FileProbe ProbeFileAt(const fs::path& path)
 {
     FileProbe probe;
+    struct stat named { };
+    probe.taken = ::lstat(path.c_str(), &named) == 0;
     // stat first, so that nothing but a regular file is ever opened.
     struct stat status { };
     if (::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {

@@ -35,9 +35,10 @@ namespace zorvano {
 // locked (flock) for as long as it is written. A temporary file of that name
 // that no one holds locked was left by a writer that died before its rename;
 // it is removed and made again. One that is locked belongs to a writer at
-// work in this moment, and then this write fails rather than touch it. A
-// fixed name means that a crash leaves at most one such file a name, and the
-// next write of the name removes it.
+// work in this moment (another game saving into the same folder): this write
+// waits for it, about a second at most, and fails rather than touch it when
+// it is still held then. A fixed name means that a crash leaves at most one
+// such file a name, and the next write of the name removes it.
 [[nodiscard]] bool ReplaceFileAt(const std::filesystem::path& path, std::string_view contents);
 
 // What the file at path allows now (see FileProbe); opens nothing but a

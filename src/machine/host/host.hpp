@@ -86,6 +86,9 @@ struct FileRead {
 
 // What a name of the game's files allows now.
 struct FileProbe {
+    // Anything is there under the name: a file of any kind, a folder, a link.
+    // Found by the name itself, so it holds in a folder that cannot be listed.
+    bool taken = false;
     // A file is there that opens for reading.
     bool readable = false;
     // ReplaceWholeFile may put a file there: nothing is there and the host
