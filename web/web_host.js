@@ -50,8 +50,22 @@ Module.zorvanoHost = (() => {
 
   function modifierBits(event) {
     const lock = (name) => (event.getModifierState && event.getModifierState(name)) === true;
-    return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
+    // AltGr types the layout's third characters; some systems report it as
+    // Ctrl and Alt together, which would make it a combination the game
+    // passes over.
+    const altGraph = lock('AltGraph');
+    return (event.shiftKey ? 1 : 0) | (event.ctrlKey && !altGraph ? 2 : 0) | (event.altKey && !altGraph ? 4 : 0) |
       (lock('CapsLock') ? 8 : 0) | (lock('NumLock') ? 16 : 0);
+  }
+
+  // The character the player's layout types with the key, as a Unicode code
+  // point: KeyboardEvent.key when it is one character; 0 for a dead key and
+  // for the keys that type none. The game reads a key of the typing block
+  // by this character and by its place together, as the PC's national
+  // keyboard drivers gave them.
+  function typedCharacter(event) {
+    const characters = Array.from(event.key || '');
+    return characters.length === 1 ? characters[0].codePointAt(0) : 0;
   }
 
   function queue(event) {
@@ -68,7 +82,7 @@ Module.zorvanoHost = (() => {
     }
     const usage = usages[event.code];
     if (usage === undefined) return;
-    queue([0, usage, modifierBits(event), 0, 0]);
+    queue([0, usage, modifierBits(event), typedCharacter(event), 0]);
     // The game's keys must not scroll the page or move the focus; the
     // browser's own shortcuts (with Ctrl or Cmd) stay the browser's.
     if (!event.ctrlKey && !event.metaKey && !browserKeys.has(event.code)) event.preventDefault();
@@ -139,6 +153,7 @@ Module.zorvanoHost = (() => {
 
   let context = null;
   let frames = 0;
+  let pageTitle = null;
 
   function putPicture(address, width, height) {
     const canvas = screen();
@@ -373,6 +388,12 @@ Module.zorvanoHost = (() => {
     },
     putPicture,
     setArrow,
+    // The tab's title: the text screen's (the boss key's) says nothing of
+    // the game; null gives back the page's own.
+    setTitle(title) {
+      if (pageTitle === null) pageTitle = document.title;
+      document.title = title === null ? pageTitle : title;
+    },
     showPointer(visible, x, y) {
       pointerShown = [visible, x, y];
       placePointer();
@@ -395,6 +416,7 @@ Module.zorvanoHost = (() => {
     samplesOfPit: (pit) => _ZorvanoSamplesOfPit(pit),
     programEnded(code) {
       this.ended = code;
+      if (pageTitle !== null) document.title = pageTitle;
       if (Module.zorvanoPage && Module.zorvanoPage.ended) Module.zorvanoPage.ended(code);
     },
   };

@@ -4,6 +4,7 @@
 // The rules follow the BIOS keyboard handler: Alt is looked at first, then
 // Ctrl, then Shift (with Caps Lock for the letters and Num Lock for the
 // keypad). A combination the BIOS has no code for gives no keystroke.
+#include "machine/font/code_page_437.hpp"
 #include "machine/host/host.hpp"
 
 #include <algorithm>
@@ -221,6 +222,14 @@ namespace {
 
 std::optional<Keystroke> TranslateKey(const KeyPress& key)
 {
+    // A national layout's character goes with the key's own scan code, so
+    // that a command wanting both a place and a letter sees both as the
+    // driver gave them. Ctrl and Alt combinations keep the US codes.
+    if (key.layoutCharacter && !key.ctrl && !key.alt) {
+        if (*key.layoutCharacter == 0)
+            return std::nullopt;
+        return Keystroke { key.scanCode, *key.layoutCharacter };
+    }
     const Keystroke keystroke = Translate(key);
     if (IsNone(keystroke))
         return std::nullopt;
@@ -244,6 +253,20 @@ std::optional<KeyPress> KeyForCharacter(char ch)
             return KeyPress { .scanCode = codes.scanCode, .shift = true };
     }
     return std::nullopt;
+}
+
+std::optional<std::uint8_t> CodePage437Code(char32_t character)
+{
+    if (character == 0)
+        return std::nullopt;
+    // The printable ASCII characters are themselves; the code page's other
+    // codes show the characters of its table (the section sign is 21).
+    if (character >= 32 && character < 127)
+        return static_cast<std::uint8_t>(character);
+    const auto found = std::find(font::CodePage437.begin() + 1, font::CodePage437.end(), character);
+    if (found == font::CodePage437.end())
+        return std::nullopt;
+    return static_cast<std::uint8_t>(found - font::CodePage437.begin());
 }
 
 } // namespace zorvano

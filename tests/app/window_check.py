@@ -9,6 +9,8 @@ where the sharp scaling leaves its colour unblended. Standard library only.
   board CAPTURE              the 14 rows of cell letters (W R B L N)
   frames CAPTURE             checks the light-blue cells and the cyan frames
   state CAPTURE              what the screen says: indicator=your|my|none, cursor=C,R|none
+  screen CAPTURE             message=shown|clear (text row 2 from column 38),
+                             screen=graphics|text
   choose CAPTURE PLAN        picks a legal red placement clear of the turn
                              indicator; writes the plan, prints "C R X Y"
                              (X Y: the cell's centre in window pixels)
@@ -187,6 +189,16 @@ def command_frames(path):
     if cap.colour(10, 190) != "blue":
         fail("the background is not blue")
     print("frames ok: %d light-blue cells, cyan frames and edges" % blanks)
+
+
+def command_screen(path):
+    """Whether text row 2 holds a message or question from column 38 on, and
+    whether the graphics screen (its blue background) or the text screen
+    (black) is shown."""
+    cap = Capture(path)
+    ink = any(cap.colour(x, y) == "lightmagenta" for x in range(296, 640) for y in range(8, 16))
+    shown = "text" if max(cap.rgb(10, 190)) < 0x20 else "graphics"
+    print("message=%s screen=%s" % ("shown" if ink else "clear", shown))
 
 
 def command_state(path):
@@ -478,6 +490,7 @@ def main(argv):
                 "choose": command_choose, "verify": command_verify, "audio": command_audio,
                 "coin": command_coin, "screenshot": command_screenshot, "close": command_close,
                 "same": command_same}
+    commands["screen"] = command_screen
     if len(argv) < 2 or argv[1] not in commands:
         fail(__doc__)
     commands[argv[1]](*argv[2:])

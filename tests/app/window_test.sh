@@ -34,6 +34,8 @@
 #             and nothing else; with one, the device rests while the coin
 #             toss waits and the coin toss's clicks, on a stream opened
 #             afresh, keep their spacing
+#   boss      the window's title says nothing of the game while the boss
+#             screen is up, and the game's name comes back with the board
 # WINDOW_TEST_KEEP=DIR keeps the captures (XWD files) there.
 # Exits 77 (skipped) when a tool it needs is not installed.
 set -u
@@ -664,6 +666,45 @@ sizes() {
     done
 }
 
+# wait_for_screen PATTERN SECONDS: captures until the message line and the
+# screen's mode match.
+wait_for_screen() {
+    local deadline=$((SECONDS + $2))
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for $1"
+        capture
+        # shellcheck disable=SC2053 # the pattern is meant to match as a glob
+        [[ "$(check screen "$work/shot.xwd")" == $1 ]] && return 0
+        sleep 0.2
+    done
+    fail "the screen never showed $1 (last: $(check screen "$work/shot.xwd"))"
+}
+
+# The title while the boss screen is up, and after it.
+boss() {
+    mkdir -p "$work/game"
+    touch "$work/game/NOMOUSE"
+    start_game SDL_AUDIODRIVER=dummy --
+    wait_for_board
+    key h
+    wait_for_human_turn keyboard
+    key b
+    wait_for_screen "* screen=text" 5
+    local title
+    title=$(xdotool getwindowname "$window")
+    [ "$title" = 'C:\' ] || fail "over the boss screen the title is '$title'"
+    echo "over the boss screen the title is '$title'"
+    key space
+    wait_for_screen "* screen=graphics" 5
+    wait_for "indicator=none cursor=1,1" 5
+    title=$(xdotool getwindowname "$window")
+    [ "$title" = Zorvano ] || fail "with the board back the title is '$title'"
+    echo "with the board back the title is '$title'"
+    kill -TERM "$game_pid"
+    await_exit 10
+    [ "$code" = 0 ] || fail "SIGTERM ended the game with exit code $code"
+}
+
 [ "$scene" = sizes ] || start_display
 case "$scene" in
 board) board_and_sound ;;
@@ -677,6 +718,7 @@ sizes) sizes ;;
 sound) sound ;;
 screenshot) screenshot ;;
 remember) remember ;;
+boss) boss ;;
 *) fail "unknown scene $scene" ;;
 esac
 keep_captures

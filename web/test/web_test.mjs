@@ -1,7 +1,9 @@
 // The browser page played for real: headless Chromium through puppeteer-core
 // opens build/web served on 127.0.0.1, presses Play and plays as a person
 // would, reading the board from the canvas's pixels. It checks the picture
-// as shown (4:3, sharp), a placement by the keyboard and one by the mouse,
+// as shown (4:3, sharp), a placement by the keyboard and two by the mouse
+// (its left and right buttons), the boss screen's title, a shifted command,
+// a question answered on a German layout,
 // a saved game that survives a reload, the speaker's tone through an
 // OfflineAudioContext, and that the page logged no error. It prints the
 // page's size, start time and idle cost, which it measures and never judges.
@@ -332,6 +334,51 @@ await page.evaluate(() => Module.zorvanoHost.files.synced());
 const savedBytes = await page.evaluate(() => Array.from(Module.zorvanoHost.files.read('ZORVNO.GM') || []));
 check(savedBytes.length === 373, `the saved game is in the page's storage (${savedBytes.length} bytes)`);
 
+// The boss key: the text screen, and the tab's title says nothing of the game.
+{
+  const title = await page.title();
+  await page.keyboard.press('KeyB');
+  l = await waitFor('the boss screen', (x) => x.waiting === 'input' && !x.graphics);
+  const hidden = await page.title();
+  check(hidden === 'C:\\', `over the boss screen the tab's title is ${JSON.stringify(hidden)}`);
+  await page.keyboard.press('Space');
+  l = await waitFor('the board after the boss screen', keyboardTurn);
+  const back = await page.title();
+  check(back === title && back === 'Zorvano', `with the board back the title is ${JSON.stringify(back)}`);
+}
+
+// A shifted letter is its command: Shift+N asks to start over, Shift+N
+// answers no and the turn goes on.
+await page.keyboard.down('Shift');
+await page.keyboard.press('KeyN');
+l = await waitFor('the start-over question after Shift+N', (x) => x.waiting === 'input' && !x.messageClear, 5000)
+  .catch((error) => error);
+check(!(l instanceof Error), 'Shift+N asks to start over' + (l instanceof Error ? `: ${l.message}` : ''));
+await page.keyboard.press('KeyN');
+await page.keyboard.up('Shift');
+l = await waitFor('the turn after Shift+N', keyboardTurn, 5000).catch((error) => error);
+check(!(l instanceof Error) && l.rows.join('') === savedRows.join(''),
+  'Shift+N answers no: the same board, the human to move' + (l instanceof Error ? `: ${l.message}` : ''));
+
+// A German layout: the key at the US Y's place prints Z, the one at the US
+// Z's place prints Y. The question goes by the character the layout types.
+{
+  const typeOnLayout = async (code, key) => {
+    const before = (await look()).inputWaits;
+    for (const type of ['keyDown', 'keyUp'])
+      await cdp.send('Input.dispatchKeyEvent', { type, code, key, text: type === 'keyDown' ? key : undefined });
+    return waitFor(`the game to take ${key} on ${code}`, (x) => x.inputWaits > before || x.ended !== null);
+  };
+  await page.keyboard.press('KeyQ');
+  await waitFor('the quit question', (x) => x.waiting === 'input' && !x.messageClear);
+  l = await typeOnLayout('KeyY', 'z');
+  check(l.ended === null && !l.messageClear, 'the German Z, at the US Y\'s place, does not answer the quit question');
+  l = await typeOnLayout('KeyZ', 'y');
+  l = await waitFor('the end of the program', (x) => x.ended !== null, 10000).catch((error) => error);
+  check(!(l instanceof Error) && l.ended === 0,
+    'the German Y, at the US Z\'s place, answers yes and the program ends with 0' + (l instanceof Error ? `: ${l.message}` : ''));
+}
+
 // ---- 2. After a reload: the saved game loads the same board --------------------
 
 await page.reload();
@@ -402,6 +449,21 @@ l = await waitFor('the human to move with the mouse', mouseTurn, 60000);
   const sx = 30 + 25 * (move.cell[0] - 1) + 12, sy = 25 + 11 * (move.cell[1] - 1) + 5;
   await page.mouse.click(rect.x + (sx + 0.5) * rect.width / 640, rect.y + (sy + 0.5) * rect.height / 200);
   check(await seesTurned(move), `mouse: the piece at ${move.cell} and ${move.turned.length} trapped turned red`);
+}
+// The right button places as the left one does.
+l = await waitFor('the human to move with the mouse again', mouseTurn, 60000);
+{
+  const moves = placements(l.rows);
+  check(moves.length > 0, `a legal placement for the right button (${moves.length})`);
+  const move = moves[0];
+  const rect = await page.evaluate(() => {
+    const r = document.getElementById('screen').getBoundingClientRect();
+    return { x: r.x, y: r.y, width: r.width, height: r.height };
+  });
+  const sx = 30 + 25 * (move.cell[0] - 1) + 12, sy = 25 + 11 * (move.cell[1] - 1) + 5;
+  await page.mouse.click(rect.x + (sx + 0.5) * rect.width / 640, rect.y + (sy + 0.5) * rect.height / 200,
+    { button: 'right' });
+  check(await seesTurned(move), `right button: the piece at ${move.cell} and ${move.turned.length} trapped turned red`);
 }
 
 // ---- 4. The speaker through an OfflineAudioContext: 440 Hz for 10 ticks --------

@@ -30,6 +30,14 @@ struct KeyPress {
     bool alt = false;
     bool capsLock = false;
     bool numLock = false;
+    // The character the player's keyboard layout typed with the key, as its
+    // code page 437 code, with Shift and Caps Lock already applied; 0 when
+    // it typed none the code page has. Empty where the US keyboard's
+    // character stands: scripts, the keys whose label is the same in every
+    // country, and Ctrl and Alt combinations. A national keyboard driver on
+    // the PC did the same: the scan code stays the key's position, the
+    // character is what the layout prints on the key.
+    std::optional<std::uint8_t> layoutCharacter {};
 };
 
 enum class MouseButton { Left, Right };
@@ -145,5 +153,9 @@ public:
 // The key and Shift state that type the printable character ch (32..126) on
 // a US keyboard; nothing for other characters.
 [[nodiscard]] std::optional<KeyPress> KeyForCharacter(char ch);
+
+// The code page 437 code (1..255) of a Unicode character, as a keyboard
+// driver of the PC typed it; nothing for a character the code page lacks.
+[[nodiscard]] std::optional<std::uint8_t> CodePage437Code(char32_t character);
 
 } // namespace zorvano

@@ -269,6 +269,10 @@ private:
     };
     std::optional<Framing> framing;
     void HandleKey(const SDL_KeyboardEvent& key);
+    void HandleText(std::string_view text);
+    // The last key of the typing block, waiting for the character its
+    // layout types with it; nothing after any other key.
+    std::optional<KeyPress> textKey;
     void HandleWindowEvent(const SDL_WindowEvent& change);
     void HandleMotion(int x, int y);
     void HandleButton(const SDL_MouseButtonEvent& press, bool pressed);
@@ -276,6 +280,9 @@ private:
     void ToggleFullscreen();
     void SaveScreenshot();
     void RestoreTitle();
+    // The title for the screen shown: the game's name over the graphics
+    // screen, nothing of the game over the text screen.
+    [[nodiscard]] std::string ScreenTitle() const;
     [[nodiscard]] ViewRect WindowView() const;
     [[nodiscard]] ViewRect OutputView() const;
     void CreateArrow();
@@ -316,7 +323,8 @@ SdlHost::Window::Window(const Options& options, const PitClock& clock_, std::fil
     if (!renderer)
         throw HostStartError(std::string("cannot draw in the window: ") + SDL_GetError());
     SDL_ShowCursor(SDL_DISABLE);
-    SDL_StopTextInput();
+    // The characters of the player's layout come as text events.
+    SDL_StartTextInput();
     CreateArrow();
     Redraw();
 }
@@ -360,6 +368,9 @@ void SdlHost::Window::Handle(const SDL_Event& event)
         break;
     case SDL_KEYDOWN:
         HandleKey(event.key);
+        break;
+    case SDL_TEXTINPUT:
+        HandleText(event.text.text);
         break;
     case SDL_MOUSEMOTION:
         HandleMotion(event.motion.x, event.motion.y);
@@ -435,11 +446,36 @@ void SdlHost::Window::HandleKey(const SDL_KeyboardEvent& key)
     modifiers.alt = alt;
     modifiers.capsLock = (mod & KMOD_CAPS) != 0;
     modifiers.numLock = (mod & KMOD_NUM) != 0;
+    textKey.reset();
     if (std::optional<KeyPress> press = KeyPressForUsage(code, modifiers)) {
+        // The key event tells the key's place, the text event after it what
+        // the layout typed there (with Shift, Caps Lock, AltGr, and a dead
+        // key before it composed in); a dead key itself is followed by none
+        // and types nothing, as on the PC.
+        if (LayoutTypesKey(code, modifiers)) {
+            textKey = *press;
+            return;
+        }
         HostEvent event;
         event.kind = HostEvent::Kind::Key;
         event.key = *press;
         events.push_back(event);
+    }
+}
+
+void SdlHost::Window::HandleText(std::string_view text)
+{
+    // A text after no key of the typing block (an input method's, Alt held)
+    // has no key of the PC to type it.
+    if (!textKey)
+        return;
+    for (const char32_t typed : CharactersOfUtf8(text)) {
+        HostEvent event;
+        event.kind = HostEvent::Kind::Key;
+        event.key = WithLayoutCharacter(*textKey, typed);
+        // One the code page lacks types nothing.
+        if (event.key.layoutCharacter != 0)
+            events.push_back(event);
     }
 }
 
@@ -550,6 +586,9 @@ void SdlHost::Window::SaveScreenshot()
     const std::string name = NextScreenshotName(files.Names());
     const std::optional<std::string> png = ScreenshotPng(frame, blinkOn);
     const bool saved = png && files.Replace(name, *png);
+    // Over the text screen the title keeps saying nothing of the game.
+    if (mode == ScreenMode::Text)
+        return;
     const std::string note = std::string(WindowTitle) + (saved ? " - saved " : " - could not save ") + name;
     SDL_SetWindowTitle(sdlWindow.get(), note.c_str());
     titleRestorePit = clock.Now() + TitleNotePit;
@@ -559,7 +598,12 @@ void SdlHost::Window::RestoreTitle()
 {
     titleRestorePit.reset();
     if (!x11.WindowGone())
-        SDL_SetWindowTitle(sdlWindow.get(), WindowTitle);
+        SDL_SetWindowTitle(sdlWindow.get(), ScreenTitle().c_str());
+}
+
+std::string SdlHost::Window::ScreenTitle() const
+{
+    return mode == ScreenMode::Text ? std::string(TextScreenTitle) : std::string(WindowTitle);
 }
 
 ViewRect SdlHost::Window::WindowView() const
@@ -600,8 +644,11 @@ void SdlHost::Window::Show(const Frame& frame, std::uint64_t nowPit)
     const MousePosition framePointer { frame.pointerX, frame.pointerY };
     const bool pointerSame = pointerVisible == frame.pointerVisible
         && (!pointerVisible || (pointer.x == framePointer.x && pointer.y == framePointer.y));
+    const bool modeChanged = !haveFrame || frame.mode != mode;
     mode = frame.mode;
     palette = frame.palette;
+    if (modeChanged)
+        RestoreTitle();
     pictureStale = pictureStale || !same;
     haveFrame = true;
     pointerVisible = frame.pointerVisible;

@@ -1,4 +1,5 @@
-// The table from USB HID keyboard usages to PC set-1 scan codes.
+// The table from USB HID keyboard usages to PC set-1 scan codes, and the
+// keys whose character the player's layout gives.
 #include "machine/host/sdl_keys.hpp"
 
 #include <array>
@@ -98,6 +99,57 @@ std::optional<KeyPress> KeyPressForUsage(int usage, const KeyModifiers& modifier
     press.capsLock = modifiers.capsLock;
     press.numLock = modifiers.numLock;
     return press;
+}
+
+bool LayoutTypesKey(int usage, const KeyModifiers& modifiers)
+{
+    if (modifiers.ctrl || modifiers.alt)
+        return false;
+    constexpr int FirstLetter = 4; // A
+    constexpr int LastDigit = 39; // 0
+    constexpr int FirstPunctuation = 45; // - _
+    constexpr int LastPunctuation = 56; // / ?
+    constexpr int IsoKey = 100; // left of Z
+    return (usage >= FirstLetter && usage <= LastDigit) || (usage >= FirstPunctuation && usage <= LastPunctuation)
+        || usage == IsoKey;
+}
+
+KeyPress WithLayoutCharacter(KeyPress press, char32_t typed)
+{
+    press.layoutCharacter = CodePage437Code(typed).value_or(0);
+    return press;
+}
+
+std::u32string CharactersOfUtf8(std::string_view text)
+{
+    std::u32string characters;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const std::size_t length = lead < 0x80 ? 1
+            : (lead >> 5U) == 0x6              ? 2
+            : (lead >> 4U) == 0xE              ? 3
+            : (lead >> 3U) == 0x1E             ? 4
+                                               : 0;
+        if (length == 0 || at + length > text.size()) {
+            ++at;
+            continue;
+        }
+        char32_t character = length == 1 ? lead : lead & (0x7FU >> length);
+        bool wellFormed = true;
+        for (std::size_t i = 1; i < length; ++i) {
+            const auto next = static_cast<unsigned char>(text[at + i]);
+            wellFormed = wellFormed && (next >> 6U) == 0x2;
+            character = (character << 6U) | (next & 0x3FU);
+        }
+        if (!wellFormed) {
+            ++at;
+            continue;
+        }
+        characters.push_back(character);
+        at += length;
+    }
+    return characters;
 }
 
 } // namespace zorvano

@@ -16,6 +16,11 @@
 
 namespace zorvano {
 
+// The title of the window, and of the page's tab, while the text screen is
+// up: a PC at its text screen showed a disk prompt, and the title must not
+// give away the game that the boss key hides.
+inline constexpr std::string_view TextScreenTitle = "C:\\";
+
 // A rectangle of window (or output) pixels.
 struct ViewRect {
     int x = 0;

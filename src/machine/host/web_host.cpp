@@ -44,6 +44,9 @@ namespace {
     EM_JS(void, WebSetArrow, (const std::uint32_t* picture, int width, int height),
         { Module.zorvanoHost.setArrow(picture, width, height); });
 
+    // Puts the title on the page's tab; null gives back the page's own.
+    EM_JS(void, WebSetTitle, (const char* title), { Module.zorvanoHost.setTitle(title ? UTF8ToString(title) : null); });
+
     EM_JS(void, WebFolder, (char* name, int size), { stringToUTF8(Module.zorvanoHost.folder, name, size); });
 
     // Writes the folder back to the page's IndexedDB, after the game has
@@ -101,7 +104,11 @@ namespace {
             if (!press)
                 return std::nullopt;
             event.kind = HostEvent::Kind::Key;
-            event.key = *press;
+            // The third number is the character KeyboardEvent.key gave, by
+            // the player's layout (0 for a dead key and for none).
+            event.key = LayoutTypesKey(fields[1], modifiers)
+                ? WithLayoutCharacter(*press, static_cast<char32_t>(std::max(fields[3], 0)))
+                : *press;
             return event;
         }
         case PageEvent::PointerMoved:
@@ -199,6 +206,10 @@ void WebHost::Present(const Frame& frame)
             blinkOn = !blinkOn;
             same = false;
         }
+    }
+    if (!haveFrame || frame.mode != mode) {
+        const std::string title(TextScreenTitle);
+        WebSetTitle(graphics ? nullptr : title.c_str());
     }
     mode = frame.mode;
     palette = frame.palette;
