@@ -32,7 +32,7 @@ test_packages=(
   clang libclang-rt-14-dev clang-format
   libgtest-dev googletest
   xvfb xdotool x11-apps x11-utils imagemagick python3 openbox
-  desktop-file-utils appstream man-db groff-base dpkg-dev
+  desktop-file-utils appstream man-db groff-base dpkg-dev lintian
 )
 
 # == The browser page: Emscripten beside the tools the font embedder builds

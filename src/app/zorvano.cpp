@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#ifndef ZORVANO_VERSION
-#error "ZORVANO_VERSION is set by the build (src/app/CMakeLists.txt)"
+#if !defined(ZORVANO_VERSION) || !defined(ZORVANO_APP_ID) || !defined(ZORVANO_COPYRIGHT) || !defined(ZORVANO_LICENSE)
+#error "the version, id, copyright and licence are set by the build (src/app/CMakeLists.txt)"
 #endif
 
 namespace {
@@ -51,7 +51,8 @@ int main(int argc, char** argv)
         return 0;
     }
     if (arguments.version) {
-        std::cout << "zorvano " << ZORVANO_VERSION << '\n';
+        std::cout << "zorvano " << ZORVANO_VERSION << "\nCopyright " << ZORVANO_COPYRIGHT << "\nLicence "
+                  << ZORVANO_LICENSE << ": you may use, copy, change and share it. There is NO WARRANTY.\n";
         return 0;
     }
 
@@ -83,6 +84,12 @@ int main(int argc, char** argv)
         if (!zorvano::MakeGameFolder(settings->parent_path()))
             options.settingsFile = *settings;
     }
+    // The window's class is the application's id, which the desktop entry
+    // names as its StartupWMClass, so that a dock groups the running game
+    // with its launcher. SDL 2 reads it from the environment as its video
+    // starts (X11's WM_CLASS, Wayland's app id); one the user set stands.
+    setenv("SDL_VIDEO_X11_WMCLASS", ZORVANO_APP_ID, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", ZORVANO_APP_ID, 0);
     try {
         if (arguments.record || arguments.replay)
             return zorvano::PlayRecorded(options, arguments);

@@ -30,6 +30,11 @@
 #             is made where the XDG base directories put it
 #   sizes     the window opens at the largest 4:3 size the screen holds,
 #             centred, and never below 640 x 480
+#   wmclass   under a window manager (openbox, when installed): the window's
+#             WM_CLASS is the application's id, which the build's desktop
+#             entry is named after and gives as its StartupWMClass, so that a
+#             dock groups the game with its launcher; a class the user set
+#             in SDL_VIDEO_X11_WMCLASS stands
 #   sound     without a sound device the game says so in one line on stderr
 #             and nothing else; with one, the device rests while the coin
 #             toss waits and the coin toss's clicks, on a stream opened
@@ -592,6 +597,37 @@ remember() {
     quit_game
 }
 
+# The window's WM_CLASS as "NAME CLASS".
+window_class() {
+    xprop -id "$window" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = "\([^"]*\)", "\([^"]*\)"$/\1 \2/p'
+}
+
+window_class_matches_the_desktop_entry() {
+    mkdir -p "$work/game"
+    local id=io.github.zorvano.Zorvano
+    # The build's desktop entry, beside the program's folder in the build tree.
+    local desktop
+    desktop=$(dirname "$zorvano")/../../data/$id.desktop
+    [ -f "$desktop" ] || fail "no desktop entry at $desktop"
+    local wanted
+    wanted=$(sed -n 's/^StartupWMClass=//p' "$desktop")
+    [ "$wanted" = "$id" ] || fail "the desktop entry's StartupWMClass is '$wanted', not its name $id"
+    start_window_manager
+    [ -n "$wm_pid" ] && echo "under openbox" || echo "without a window manager (openbox is not installed)"
+    start_game SDL_AUDIODRIVER=dummy --
+    local class
+    class=$(window_class)
+    [ "$class" = "$id $id" ] || fail "the window's WM_CLASS is '$class', not the desktop entry's $wanted"
+    echo "WM_CLASS $class: the desktop entry $(basename "$desktop") and its StartupWMClass=$wanted"
+    quit_game
+
+    start_game SDL_AUDIODRIVER=dummy SDL_VIDEO_X11_WMCLASS=my-games --
+    class=$(window_class)
+    [ "$class" = "my-games my-games" ] || fail "with SDL_VIDEO_X11_WMCLASS=my-games the WM_CLASS is '$class'"
+    echo "a class the user set stands: $class"
+    quit_game
+}
+
 ends() {
     mkdir -p "$work/game"
     start_game SDL_AUDIODRIVER=dummy --
@@ -719,6 +755,7 @@ sound) sound ;;
 screenshot) screenshot ;;
 remember) remember ;;
 boss) boss ;;
+wmclass) window_class_matches_the_desktop_entry ;;
 *) fail "unknown scene $scene" ;;
 esac
 keep_captures
