@@ -7,6 +7,7 @@
 #include "app/window/recording_file.hpp"
 #include "machine/host/key_names.hpp"
 #include "machine/host/recording_host.hpp"
+#include "machine/host/replay_host.hpp"
 #include "support/scene.hpp"
 #include "support/signalled_host.hpp"
 
@@ -430,6 +431,56 @@ namespace {
                 EXPECT_EQ(part.exitCode, 0) << "cut after line " << i + 1 << ": " << part.err;
                 EXPECT_TRUE(part.err.empty()) << "cut after line " << i + 1 << ": " << part.err;
             }
+        }
+    }
+
+    // A recording played back by the window's replaying host over the
+    // runner's headless host, with no script of its own.
+    struct Replayed {
+        SessionEnd end;
+        Json report;
+    };
+
+    Replayed ReplayInSession(const std::string& folder, const std::string& recording)
+    {
+        RecordingRead read = ReadRecording(recording);
+        EXPECT_TRUE(read.recording.has_value()) << read.error;
+        const RunnerOptions options { .folder = folder, .json = true };
+        std::ostringstream out;
+        Session session(options, {}, out, [&](Host& host) {
+            return std::make_unique<ReplayHost>(host, std::move(read.recording).value_or(Recording {}));
+        });
+        const SessionEnd end = session.Run();
+        const std::optional<Json> report = test::ReadJson(session.ReportOutput(end));
+        return { end, report ? Comparable(*report) : Json {} };
+    }
+
+    TEST(Recording, TheWindowsReplayPlaysASessionToTheSameReportOrCutToTheWatchersWait)
+    {
+        Folder recorded;
+        const RecordedSession session = RecordSession(recorded.Path(), 2, "at 30 key x\nat 110 key y\nkey h\n");
+        ASSERT_EQ(session.report.at("end"), "program-ended") << session.recording;
+
+        Folder replayed;
+        const Replayed whole = ReplayInSession(replayed.Path(), session.recording);
+        EXPECT_EQ(whole.end.end, "program-ended") << whole.end.failure;
+        EXPECT_EQ(whole.report, session.report);
+
+        // Cut after a line, it plays up to there and waits for the watcher,
+        // which the headless host answers with the end of its script.
+        std::vector<std::string> lines;
+        std::istringstream in(session.recording);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        ASSERT_GT(lines.size(), 20u);
+        std::string cut;
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+            cut += lines[i] + "\n";
+            if (i % (lines.size() / 8) != 0)
+                continue;
+            Folder again;
+            const Replayed part = ReplayInSession(again.Path(), cut);
+            EXPECT_EQ(part.end.end, "script-ended") << "cut after line " << i + 1 << ": " << part.end.failure;
         }
     }
 
