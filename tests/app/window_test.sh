@@ -481,7 +481,7 @@ record_full() {
     [ "$code" = 1 ] || fail "SIGINT ended the game with a cut recording with exit code $code, not 1"
     [ "$(stat -c %s "$work/recording")" -le 1024 ] || fail "the recording grew beyond the limit"
     replays_whole "$work/recording"
-    echo "$(cat "$work/stderr")"
+    cat "$work/stderr"
     echo "the recording stopped at $(stat -c %s "$work/recording") bytes in a whole line; the game went on"
 }
 
