@@ -9,6 +9,7 @@
 #include "machine/host/replay_host.hpp"
 #include "machine/machine.hpp"
 
+#include <csignal>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -30,19 +31,23 @@ namespace {
 
     int Record(const SdlHost::Options& options, const std::filesystem::path& file)
     {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            std::cerr << "zorvano: cannot write the recording " << file.string() << "\n";
+        RecordingFile out(file);
+        if (!out.IsOpen()) {
+            std::cerr << "zorvano: cannot write the recording " << file.string() << " (" << out.Failure() << ")\n";
             return 1;
         }
+        // A file-size limit reached is a full disk to the game: the write
+        // fails and the game goes on, where the signal would end it.
+        std::signal(SIGXFSZ, SIG_IGN);
         SdlHost window(options);
-        RecordingHost host(window, window.StartTime(), out);
+        bool cut = false;
+        RecordingHost host(window, window.StartTime(), out, [&] {
+            cut = true;
+            std::cerr << "zorvano: the recording " << file.string() << " could not be written on (" << out.Failure()
+                      << "); it ends at its last whole line, and the game goes on\n";
+        });
         const int exitCode = RunGame(host);
-        if (!out) {
-            std::cerr << "zorvano: the recording " << file.string() << " could not be written whole\n";
-            return 1;
-        }
-        return exitCode;
+        return cut ? 1 : exitCode;
     }
 
     int Replay(SdlHost::Options options, const std::filesystem::path& file)

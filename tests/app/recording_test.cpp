@@ -1,15 +1,20 @@
 // Recording a session and replaying it: the script's start lines and its
 // press and release, the recorder's lines, the names it gives keys, the way
-// it takes input in, and a recorded headless session replayed by the runner
-// to the same report, whole or cut after any line.
+// it takes input in, how a quit and a full disk end it, the file it writes,
+// and a recorded headless session replayed by the runner to the same report,
+// whole or cut after any line.
 #include "app/runner_support.hpp"
 #include "app/window/recording_file.hpp"
 #include "machine/host/key_names.hpp"
 #include "machine/host/recording_host.hpp"
+#include "machine/host/replay_host.hpp"
 #include "support/scene.hpp"
+#include "support/signalled_host.hpp"
 
+#include <csignal>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/resource.h>
 
 namespace zorvano {
 namespace {
@@ -189,17 +194,34 @@ namespace {
         EXPECT_GT(named, 0);
     }
 
+    // A recording kept in a string, whose appends fail from the failFrom-th
+    // one on, as on a disk that fills up.
+    struct StringRecording final : RecordingWriter {
+        std::string text {};
+        std::optional<int> failFrom {};
+        int appends = 0;
+
+        bool Append(std::string_view more) override
+        {
+            ++appends;
+            if (failFrom && appends >= *failFrom)
+                return false;
+            text += more;
+            return true;
+        }
+    };
+
     // A headless host under the recorder, with the machine on the recorder.
     struct Recorded {
         HeadlessHost inner;
-        std::ostringstream lines;
+        StringRecording lines;
         RecordingHost host { inner, { 1990, 3, 15, 12, 0, 0 }, lines };
         Machine machine { host };
 
         [[nodiscard]] std::vector<std::string> InputLines() const
         {
             std::vector<std::string> result;
-            std::istringstream in(lines.str());
+            std::istringstream in(lines.text);
             for (std::string line; std::getline(in, line);) {
                 if (line.starts_with("at "))
                     result.push_back(line);
@@ -237,6 +259,108 @@ namespace {
         EXPECT_EQ(r.machine.TimeText(), "12:00:02");
     }
 
+    TEST(RecordingHost, AQuitThatStandsEndsTheRunAtOnceAndTheRecordingAtAWholeLine)
+    {
+        struct Case {
+            const char* name;
+            std::uint64_t signalTick;
+            // What the game is doing when the signal comes.
+            void (*play)(Machine&);
+            std::uint64_t endTick;
+        };
+        const Case cases[] = {
+            { "during a delay", 40, [](Machine& machine) { machine.DelayTicks(100); }, 40 },
+            { "waiting for a key", 7,
+                [](Machine& machine) {
+                    EXPECT_EQ(machine.ReadKey(), "a");
+                    (void)machine.ReadKey();
+                },
+                7 },
+        };
+        for (const Case& c : cases) {
+            HeadlessHost headless;
+            headless.Add({ .atTick = 2, .events = { Key(*KeyForCharacter('a')) } });
+            test::SignalledHost signalled(headless, c.signalTick);
+            StringRecording lines;
+            RecordingHost host(signalled, { 1990, 3, 15, 12, 0, 0 }, lines);
+            Machine machine(host);
+            EXPECT_THROW(c.play(machine), ProgramQuit) << c.name;
+            EXPECT_EQ(machine.Ticks(), c.endTick) << c.name;
+            // The window is asked once: its Quit stands.
+            EXPECT_EQ(signalled.QuitsAsked(), 1) << c.name;
+            EXPECT_EQ(lines.text, "clock 12:00:00\ndate 1990-03-15\nmouse 0\nat 2 key a\n") << c.name;
+        }
+    }
+
+    TEST(RecordingHost, ALineThatCannotBeWrittenEndsTheRecordingThereOnceAndTheGameGoesOn)
+    {
+        HeadlessHost inner;
+        // The head and the first key go out; the disk is full from the
+        // second key on, and has room again for the third.
+        StringRecording lines;
+        lines.failFrom = 3;
+        int cuts = 0;
+        RecordingHost host(inner, { 1990, 3, 15, 12, 0, 0 }, lines, [&] { ++cuts; });
+        Machine machine(host);
+        inner.AddText("abc");
+        EXPECT_EQ(machine.ReadKey(), "a");
+        EXPECT_EQ(machine.ReadKey(), "b");
+        lines.failFrom.reset();
+        EXPECT_EQ(machine.ReadKey(), "c");
+        EXPECT_EQ(cuts, 1);
+        EXPECT_EQ(lines.text, "clock 12:00:00\ndate 1990-03-15\nmouse 0\nat 0 key a\n");
+    }
+
+    // Lowers the limit of the size of a file this process writes, as a disk
+    // that fills up does, with SIGXFSZ passed over so that the write fails
+    // instead; both are put back at the end.
+    class FileSizeLimit {
+    public:
+        explicit FileSizeLimit(rlim_t bytes)
+        {
+            getrlimit(RLIMIT_FSIZE, &before);
+            previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit lowered = before;
+            lowered.rlim_cur = bytes;
+            setrlimit(RLIMIT_FSIZE, &lowered);
+        }
+        ~FileSizeLimit()
+        {
+            setrlimit(RLIMIT_FSIZE, &before);
+            std::signal(SIGXFSZ, previousHandler);
+        }
+        FileSizeLimit(const FileSizeLimit&) = delete;
+        FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+    private:
+        rlimit before {};
+        void (*previousHandler)(int) = nullptr;
+    };
+
+    TEST(RecordingFile, AnAppendThatFailsHalfWayIsTakenBackToTheLastWholeLine)
+    {
+        test::TempFolder folder;
+        const std::filesystem::path path = folder.Path() / "x.rec";
+        RecordingFile file(path);
+        ASSERT_TRUE(file.IsOpen()) << file.Failure();
+        {
+            // Room for two lines and two bytes of the third.
+            const FileSizeLimit limit(12);
+            EXPECT_TRUE(file.Append("at 1\n"));
+            EXPECT_TRUE(file.Append("at 2\n"));
+            EXPECT_FALSE(file.Append("at 3\n"));
+            EXPECT_EQ(file.Failure(), "File too large");
+            EXPECT_EQ(test::FileBytes(path), "at 1\nat 2\n");
+        }
+        // Where the part of a line was is where the next append goes.
+        EXPECT_TRUE(file.Append("at 4\n"));
+        EXPECT_EQ(test::FileBytes(path), "at 1\nat 2\nat 4\n");
+
+        const RecordingFile nowhere(folder.Path() / "no such folder" / "x.rec");
+        EXPECT_FALSE(nowhere.IsOpen());
+        EXPECT_EQ(nowhere.Failure(), "No such file or directory");
+    }
+
     struct Folder {
         test::TempFolder folder;
         [[nodiscard]] std::string Path() const { return folder.Path().string(); }
@@ -263,12 +387,12 @@ namespace {
         };
         const ParsedScript parsed = ParseScript(script);
         std::ostringstream out;
-        std::ostringstream lines;
+        StringRecording lines;
         Session session(options, parsed.commands, out,
             [&](Host& host) { return std::make_unique<RecordingHost>(host, options.start, lines); });
         const SessionEnd end = session.Run();
         const std::optional<Json> report = test::ReadJson(session.ReportOutput(end));
-        return { lines.str(), report ? Comparable(*report) : Json {} };
+        return { lines.text, report ? Comparable(*report) : Json {} };
     }
 
     TEST(Recording, AHeadlessSessionReplaysToTheSameReportWholeOrCutAfterAnyLine)
@@ -307,6 +431,56 @@ namespace {
                 EXPECT_EQ(part.exitCode, 0) << "cut after line " << i + 1 << ": " << part.err;
                 EXPECT_TRUE(part.err.empty()) << "cut after line " << i + 1 << ": " << part.err;
             }
+        }
+    }
+
+    // A recording played back by the window's replaying host over the
+    // runner's headless host, with no script of its own.
+    struct Replayed {
+        SessionEnd end;
+        Json report;
+    };
+
+    Replayed ReplayInSession(const std::string& folder, const std::string& recording)
+    {
+        RecordingRead read = ReadRecording(recording);
+        EXPECT_TRUE(read.recording.has_value()) << read.error;
+        const RunnerOptions options { .folder = folder, .json = true };
+        std::ostringstream out;
+        Session session(options, {}, out, [&](Host& host) {
+            return std::make_unique<ReplayHost>(host, std::move(read.recording).value_or(Recording {}));
+        });
+        const SessionEnd end = session.Run();
+        const std::optional<Json> report = test::ReadJson(session.ReportOutput(end));
+        return { end, report ? Comparable(*report) : Json {} };
+    }
+
+    TEST(Recording, TheWindowsReplayPlaysASessionToTheSameReportOrCutToTheWatchersWait)
+    {
+        Folder recorded;
+        const RecordedSession session = RecordSession(recorded.Path(), 2, "at 30 key x\nat 110 key y\nkey h\n");
+        ASSERT_EQ(session.report.at("end"), "program-ended") << session.recording;
+
+        Folder replayed;
+        const Replayed whole = ReplayInSession(replayed.Path(), session.recording);
+        EXPECT_EQ(whole.end.end, "program-ended") << whole.end.failure;
+        EXPECT_EQ(whole.report, session.report);
+
+        // Cut after a line, it plays up to there and waits for the watcher,
+        // which the headless host answers with the end of its script.
+        std::vector<std::string> lines;
+        std::istringstream in(session.recording);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        ASSERT_GT(lines.size(), 20u);
+        std::string cut;
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+            cut += lines[i] + "\n";
+            if (i % (lines.size() / 8) != 0)
+                continue;
+            Folder again;
+            const Replayed part = ReplayInSession(again.Path(), cut);
+            EXPECT_EQ(part.end.end, "script-ended") << "cut after line " << i + 1 << ": " << part.end.failure;
         }
     }
 

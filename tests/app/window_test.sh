@@ -24,6 +24,14 @@
 #             with a NOMOUSE file, or by clicks) replayed by zorvano-headless
 #             to the board and score line shown before Q, whole and cut after
 #             every line, and played back with --replay to the same board
+#   record-signals
+#             SIGINT and SIGTERM end --record and --replay with 0 within a
+#             few seconds, and the recording ends in a whole line that
+#             zorvano-headless replays
+#   record-full
+#             a recording that reaches a file-size limit, as on a full disk,
+#             is said once on stderr and ends at its last whole line; the
+#             game goes on, and SIGINT ends it with 1 for the cut recording
 #   ends      closing the window, destroying it from another program and
 #             SIGINT end with 0; --help, --version, a bad argument and a
 #             missing display answer on the terminal, and the game's folder
@@ -412,6 +420,78 @@ record_and_replay() {
     echo "--replay showed the recorded board and ended with exit code 0"
 }
 
+# replays_whole RECORDING: the recording ends in a line end, and the runner
+# replays it without a complaint.
+replays_whole() {
+    local headless
+    headless=$(dirname "$zorvano")/zorvano-headless
+    [ -x "$headless" ] || fail "no zorvano-headless beside $zorvano"
+    [ -s "$1" ] || fail "no recording was written"
+    [ "$(tail -c 1 "$1" | od -An -tx1 | tr -d ' ')" = 0a ] || fail "the recording ends in a cut line: $(tail -n 1 "$1")"
+    rm -rf "$work/replay" && mkdir -p "$work/replay"
+    "$headless" --no-sounds --dir "$work/replay" "$1" >"$work/cut.out" 2>"$work/cut.err" \
+        || fail "zorvano-headless replayed the recording with exit code $?: $(cat "$work/cut.err")"
+}
+
+# A few pointer moves over the window, which the recording takes lines of.
+move_pointer() {
+    local i
+    for i in $(seq "$1"); do
+        xdotool mousemove --window "$window" $((100 + i * 5 % 1000)) $((200 + i * 3 % 600))
+        sleep 0.02
+    done
+}
+
+record_signals() {
+    mkdir -p "$work/game"
+    local signal
+    for signal in INT TERM; do
+        start_game SDL_AUDIODRIVER=dummy -- --dir "$work/game" --record "$work/recording"
+        sleep 1
+        move_pointer 20
+        kill -"$signal" "$game_pid"
+        await_exit 10
+        [ "$code" = 0 ] || fail "SIG$signal ended --record with exit code $code"
+        replays_whole "$work/recording"
+        echo "SIG$signal ended --record with exit code 0; its $(wc -l <"$work/recording") lines end whole and replay"
+
+        start_game SDL_AUDIODRIVER=dummy -- --dir "$work/replay" --replay "$work/recording"
+        sleep 2
+        kill -"$signal" "$game_pid"
+        await_exit 10
+        [ "$code" = 0 ] || fail "SIG$signal ended --replay with exit code $code"
+        echo "SIG$signal ended --replay with exit code 0"
+    done
+}
+
+record_full() {
+    mkdir -p "$work/game"
+    # The game alone gets the limit of 1024 bytes: the test's own files stay
+    # free of it.
+    local limit
+    limit=$(ulimit -S -f)
+    ulimit -S -f 1
+    start_game SDL_AUDIODRIVER=dummy -- --dir "$work/game" --record "$work/recording"
+    ulimit -S -f "$limit"
+    sleep 1
+    move_pointer 150
+    sleep 1
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended when the recording could not be written on"
+    local said
+    said=$(grep -c 'could not be written on' "$work/stderr")
+    [ "$said" = 1 ] || fail "the full recording was said $said times"
+    [ "$(wc -l <"$work/stderr")" = 1 ] || fail "stderr holds more than the one line"
+    # The game goes on past the title to the board.
+    wait_for_board
+    kill -INT "$game_pid"
+    await_exit 10
+    [ "$code" = 1 ] || fail "SIGINT ended the game with a cut recording with exit code $code, not 1"
+    [ "$(stat -c %s "$work/recording")" -le 1024 ] || fail "the recording grew beyond the limit"
+    replays_whole "$work/recording"
+    cat "$work/stderr"
+    echo "the recording stopped at $(stat -c %s "$work/recording") bytes in a whole line; the game went on"
+}
+
 board_and_sound() {
     mkdir -p "$work/game"
     start_game SDL_AUDIODRIVER=disk "SDL_DISKAUDIOFILE=$work/sound.raw" --
@@ -750,6 +830,8 @@ saveload) save_and_load ;;
 record-keyboard) record_and_replay keyboard ;;
 record-mouse) record_and_replay mouse ;;
 ends) ends ;;
+record-signals) record_signals ;;
+record-full) record_full ;;
 sizes) sizes ;;
 sound) sound ;;
 screenshot) screenshot ;;

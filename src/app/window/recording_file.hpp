@@ -1,9 +1,12 @@
-// A recording read back for zorvano --replay: the script a recording is,
-// turned into the steps the replaying host hands over.
+// The recording's file: written by zorvano --record line by line, never
+// ending in a part of a line, and read back for zorvano --replay, the script
+// a recording is turned into the steps the replaying host hands over.
 #pragma once
 
+#include "machine/host/recording_host.hpp"
 #include "machine/host/replay_host.hpp"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,5 +25,30 @@ struct RecordingRead {
 // without them (12:00:00, 1990-03-15, no mouse driver); any other line is
 // refused, as the window has nothing to carry it out with.
 [[nodiscard]] RecordingRead ReadRecording(std::string_view text);
+
+// The file zorvano --record writes. Every append is written whole or not
+// at all: what a failed write left of a line (a full disk takes part of it)
+// is cut off again, so that the file ends in its last whole line.
+class RecordingFile final : public RecordingWriter {
+public:
+    // Makes the file, or empties the one there.
+    explicit RecordingFile(const std::filesystem::path& path);
+    ~RecordingFile() override;
+    RecordingFile(const RecordingFile&) = delete;
+    RecordingFile& operator=(const RecordingFile&) = delete;
+
+    // Whether the file could be made.
+    [[nodiscard]] bool IsOpen() const { return descriptor >= 0; }
+    // Why the file could not be made or the last append failed, as the
+    // system says it; empty while nothing failed.
+    [[nodiscard]] const std::string& Failure() const { return failure; }
+    [[nodiscard]] bool Append(std::string_view text) override;
+
+private:
+    int descriptor = -1;
+    // The bytes of the whole appends, where a failed one is cut back to.
+    long long wholeBytes = 0;
+    std::string failure {};
+};
 
 } // namespace zorvano

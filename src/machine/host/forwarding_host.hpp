@@ -5,6 +5,8 @@
 
 #include "machine/host/host.hpp"
 
+#include <optional>
+
 namespace zorvano {
 
 class ForwardingHost : public Host {
@@ -35,6 +37,29 @@ public:
 
 protected:
     Host& inner;
+
+    // Hands take every event the inner host holds, in order, up to its first
+    // Quit, which is not handed on but kept (InnerQuit). A host may answer
+    // every call with Quit once the player has quit (the window does after a
+    // signal), so asking until it has nothing left would never end; after its
+    // Quit it is not asked again.
+    template <typename Take> void DrainInner(Take&& take)
+    {
+        while (!innerQuit) {
+            const std::optional<HostEvent> event = inner.NextEvent();
+            if (!event)
+                return;
+            if (event->kind == HostEvent::Kind::Quit)
+                innerQuit = true;
+            else
+                take(*event);
+        }
+    }
+    // Whether the inner host has said Quit to DrainInner.
+    [[nodiscard]] bool InnerQuit() const { return innerQuit; }
+
+private:
+    bool innerQuit = false;
 };
 
 } // namespace zorvano

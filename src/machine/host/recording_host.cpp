@@ -6,7 +6,7 @@
 #include "machine/host/time_of_day.hpp"
 
 #include <algorithm>
-#include <cstdio>
+#include <utility>
 
 namespace zorvano {
 
@@ -61,10 +61,12 @@ std::optional<std::string> RecordedLine(std::uint64_t tick, const HostEvent& eve
     return std::nullopt;
 }
 
-RecordingHost::RecordingHost(Host& wrapped, const CalendarTime& startTime, std::ostream& output)
+RecordingHost::RecordingHost(
+    Host& wrapped, const CalendarTime& startTime, RecordingWriter& output, std::function<void()> onCut)
     : ForwardingHost(wrapped)
     , start(startTime)
     , out(output)
+    , whenCut(std::move(onCut))
 {
     Write(RecordingHeadLines(start, inner.MouseButtonCount()));
 }
@@ -76,17 +78,11 @@ CalendarTime RecordingHost::LocalTime()
 
 void RecordingHost::Drain()
 {
-    while (std::optional<HostEvent> event = inner.NextEvent()) {
-        if (event->kind == HostEvent::Kind::Key && !KeyName(event->key))
-            continue;
-        held.push_back(*event);
-    }
-}
-
-bool RecordingHost::QuitHeld() const
-{
-    return std::any_of(
-        held.begin(), held.end(), [](const HostEvent& event) { return event.kind == HostEvent::Kind::Quit; });
+    DrainInner([this](const HostEvent& event) {
+        if (event.kind == HostEvent::Kind::Key && !KeyName(event.key))
+            return;
+        held.push_back(event);
+    });
 }
 
 bool RecordingHost::MayTakeIn() const
@@ -123,7 +119,7 @@ void RecordingHost::WaitUntil(std::uint64_t deadlinePit, WaitKind kind)
     tookOne = false;
     for (;;) {
         Drain();
-        if (QuitHeld() || MayTakeIn() || inner.NowPit() >= deadlinePit)
+        if (InnerQuit() || MayTakeIn() || inner.NowPit() >= deadlinePit)
             break;
         const std::uint64_t wakePit = held.empty() ? deadlinePit : std::min(deadlinePit, FirstTakeInPit());
         inner.WaitUntil(wakePit, kind);
@@ -136,13 +132,9 @@ void RecordingHost::WaitUntil(std::uint64_t deadlinePit, WaitKind kind)
 std::optional<HostEvent> RecordingHost::NextEvent()
 {
     Drain();
-    if (const auto quit = std::find_if(
-            held.begin(), held.end(), [](const HostEvent& event) { return event.kind == HostEvent::Kind::Quit; });
-        quit != held.end()) {
-        HostEvent event = *quit;
-        held.erase(quit);
-        return event;
-    }
+    // A quit stands, as it does in the inner host.
+    if (InnerQuit())
+        return HostEvent { .kind = HostEvent::Kind::Quit };
     if (serving && MayTakeIn()) {
         const HostEvent event = held.front();
         held.pop_front();
@@ -161,7 +153,11 @@ std::optional<HostEvent> RecordingHost::NextEvent()
 
 void RecordingHost::Write(const std::string& text)
 {
-    out << text << std::flush;
+    if (cut || out.Append(text))
+        return;
+    cut = true;
+    if (whenCut)
+        whenCut();
 }
 
 } // namespace zorvano

@@ -5,8 +5,11 @@
 // ("clock HH:MM:SS", "date YYYY-MM-DD", "mouse N"), then holds one line for
 // every input the machine took in, with the tick it was taken in at:
 // "at T key NAME", "at T move X Y", "at T press X Y left|right",
-// "at T release X Y left|right". Each line is flushed as it is written, so a
-// recording cut short by a crash still replays up to its last input.
+// "at T release X Y left|right". Each line is written whole as it comes, so a
+// recording cut short by a crash still replays up to its last input. A line
+// that cannot be written (a full disk) ends the recording at the line before,
+// as a recording with a line missing would replay another game; the game
+// goes on.
 //
 // For the replay to follow the same course, the window must take its input
 // in as the headless host hands a script over, which knows only ticks:
@@ -30,9 +33,10 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
-#include <ostream>
 #include <string>
+#include <string_view>
 
 namespace zorvano {
 
@@ -44,11 +48,22 @@ namespace zorvano {
 // nothing).
 [[nodiscard]] std::optional<std::string> RecordedLine(std::uint64_t tick, const HostEvent& event);
 
+// Where a recording's lines go.
+class RecordingWriter {
+public:
+    virtual ~RecordingWriter() = default;
+    // Adds text, whole lines, at the recording's end: afterwards the
+    // recording holds all of it (true) or ends as it did before (false, the
+    // text could not be written), never in a part of a line.
+    [[nodiscard]] virtual bool Append(std::string_view text) = 0;
+};
+
 class RecordingHost final : public ForwardingHost {
 public:
     // start is the inner host's time of day at NowPit() 0. Writes the head
-    // lines at once.
-    RecordingHost(Host& inner, const CalendarTime& start, std::ostream& out);
+    // lines at once. whenCut, if given, is called once, when the first line
+    // cannot be written; nothing is written after it.
+    RecordingHost(Host& inner, const CalendarTime& start, RecordingWriter& out, std::function<void()> whenCut = {});
 
     CalendarTime LocalTime() override;
     void WaitUntil(std::uint64_t deadlinePit, WaitKind kind) override;
@@ -56,7 +71,10 @@ public:
 
 private:
     CalendarTime start {};
-    std::ostream& out;
+    RecordingWriter& out;
+    std::function<void()> whenCut {};
+    // A line could not be written: the recording ends before it.
+    bool cut = false;
     // What the inner host has handed over and the machine has not taken in.
     std::deque<HostEvent> held {};
     // The course's time, as the headless host's clock would stand.
@@ -73,9 +91,8 @@ private:
     std::optional<std::uint64_t> reachedDeadlinePit {};
 
     // Moves what the inner host holds into held, leaving out keys that type
-    // nothing.
+    // nothing; a Quit is kept apart (InnerQuit) and passes before them.
     void Drain();
-    [[nodiscard]] bool QuitHeld() const;
     // Whether the first held event may be taken in now.
     [[nodiscard]] bool MayTakeIn() const;
     // The first time at which a held event may be taken in.

@@ -37,11 +37,12 @@ CalendarTime ReplayHost::LocalTime()
 
 void ReplayHost::DrainPlayer()
 {
-    while (const std::optional<HostEvent> event = inner.NextEvent()) {
-        if (event->kind == HostEvent::Kind::Quit
-            || (event->kind == HostEvent::Kind::Key && event->key.scanCode == EscScan))
+    DrainInner([this](const HostEvent& event) {
+        if (event.kind == HostEvent::Kind::Key && event.key.scanCode == EscScan)
             quit = true;
-    }
+    });
+    if (InnerQuit())
+        quit = true;
 }
 
 void ReplayHost::WaitUntil(std::uint64_t deadlinePit, WaitKind kind)
