@@ -8,6 +8,7 @@
 #include "board/places.hpp"
 #include "board/score_step.hpp"
 #include "machine/field_reader.hpp"
+#include "opponent/computer_turn.hpp"
 
 #include <string>
 #include <vector>
@@ -200,8 +201,10 @@ Step RestoreGame(Game& game)
     game.cursorRow = 1;
     game.cursorShown = 0;
     // The game goes on as the loaded one: its next save, its score record
-    // and the computer's weights follow the loaded pattern.
+    // and the computer's weights follow the loaded pattern, and the weights
+    // are built for the board it now plays on.
     game.GridPattern = game.LoadedGrid >= 1 && game.LoadedGrid <= 5 ? game.LoadedGrid : 5;
+    BuildCellWeights(game);
     return Step::HumanTurn;
 }
 
