@@ -7,7 +7,7 @@
 #include "flow/flow_scene.hpp"
 #include "opponent/computer_turn.hpp"
 #include "opponent/turn_scene.hpp"
-#include "records/saved_game.hpp"
+#include "records/saved_game_steps.hpp"
 
 #include <array>
 #include <filesystem>
@@ -77,25 +77,14 @@ namespace {
         try {
             for (;;) {
                 steps.push_back(step);
-                switch (step) {
-                case Step::HumanTurn:
+                if (step == Step::HumanTurn)
                     step = HumanTurn(scene.game);
-                    break;
-                case Step::ComputerTurn:
+                else if (step == Step::ComputerTurn)
                     step = ComputerTurn(scene.game);
-                    break;
-                case Step::SaveGame:
-                    step = SaveGame(scene.game);
-                    break;
-                case Step::LoadGame:
-                    step = LoadGame(scene.game);
-                    break;
-                case Step::RestoreGame:
-                    step = RestoreGame(scene.game);
-                    break;
-                default:
+                else if (const std::optional<Step> next = RunSavedGameStep(scene.game, step))
+                    step = *next;
+                else
                     return steps;
-                }
             }
         } catch (const ScriptEnded&) {
         }

@@ -6,6 +6,7 @@
 #include "flow/flow_scene.hpp"
 #include "opponent/turn_scene.hpp"
 #include "records/saved_game.hpp"
+#include "records/saved_game_steps.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -91,22 +92,9 @@ namespace {
     std::vector<Step> PlayFrom(Scene& scene, Step step)
     {
         std::vector<Step> steps { step };
-        for (;;) {
-            switch (step) {
-            case Step::SaveGame:
-                step = SaveGame(scene.game);
-                break;
-            case Step::LoadGame:
-                step = LoadGame(scene.game);
-                break;
-            case Step::RestoreGame:
-                step = RestoreGame(scene.game);
-                break;
-            default:
-                return steps;
-            }
-            steps.push_back(step);
-        }
+        while (const std::optional<Step> next = RunSavedGameStep(scene.game, steps.back()))
+            steps.push_back(*next);
+        return steps;
     }
 
     struct Cursor {
