@@ -12,11 +12,3 @@ if(ZORVANO_FUZZ)
   # Coverage for libFuzzer in every library the fuzz targets link.
   target_compile_options(zorvano_flags INTERFACE -fsanitize=fuzzer-no-link)
 endif()
-
-# zorvano_layer(name deps...): one library per folder, its sources found by glob.
-function(zorvano_layer name)
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PUBLIC zorvano_flags ${ARGN})
-endfunction()

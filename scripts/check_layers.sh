@@ -17,7 +17,7 @@ fail() {
 }
 
 # From the bottom up: a layer may include its own and those below it.
-declare -A rank=([machine]=0 [board]=1 [records]=2 [opponent]=3 [controls]=4 [flow]=5 [app]=6)
+declare -A rank=([machine]=0 [board]=1 [opponent]=2 [records]=3 [controls]=4 [flow]=5 [app]=6)
 
 # The path with "." and ".." taken out, by string alone.
 normalize() {

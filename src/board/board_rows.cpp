@@ -71,15 +71,13 @@ void DrawBoardRows(Game& game, int regions)
         // blocked cells drawn so far.
         for (const BlockedArea& area : merged)
             FillBlockedArea(game, area);
-        if (game.mouseActive != 0) {
-            // The pointer travels below the board with the column just drawn.
-            machine.SetMousePosition(ColumnEdge(game, column) + 5, RowEdge(game, 14) + 15);
-            machine.ShowMousePointer();
-        }
-        machine.Sound(100, 0.2);
-        machine.DelayTicks(1);
+        // The pointer travels below the board with the column just drawn.
         if (game.mouseActive != 0)
-            machine.HideMousePointer();
+            machine.SetMousePosition(ColumnEdge(game, column) + 5, RowEdge(game, 14) + 15);
+        WithPointerShown(machine, game.mouseActive, [&] {
+            machine.Sound(100, 0.2);
+            machine.DelayTicks(1);
+        });
     }
 }
 

@@ -146,18 +146,16 @@ int PlayMove(Game& game, int column, int row, Mover mover, const std::function<v
 
 void RedCanMove(Game& game, int& result, int mouseActive)
 {
-    if (mouseActive != 0)
-        game.machine.HideMousePointer();
-    result = 0;
-    for (int column = 1; column <= BoardColumns && result != 1; ++column) {
-        for (int row = 1; row <= BoardRowCount; ++row) {
-            if (StateOfColour(ReadCell(game, column, row)) == CellState::Blank
-                && CapturesAnything(game, column, row, Mover::Red))
-                result = 1;
+    WithPointerHidden(game.machine, mouseActive, [&] {
+        result = 0;
+        for (int column = 1; column <= BoardColumns && result != 1; ++column) {
+            for (int row = 1; row <= BoardRowCount; ++row) {
+                if (StateOfColour(ReadCell(game, column, row)) == CellState::Blank
+                    && CapturesAnything(game, column, row, Mover::Red))
+                    result = 1;
+            }
         }
-    }
-    if (mouseActive != 0)
-        game.machine.ShowMousePointer();
+    });
 }
 
 } // namespace zorvano

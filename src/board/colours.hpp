@@ -11,9 +11,11 @@ namespace Colour {
     inline constexpr int Green = 2;
     inline constexpr int Cyan = 3;
     inline constexpr int Red = 4;
+    inline constexpr int Magenta = 5;
     inline constexpr int LightGrey = 7;
     inline constexpr int LightBlue = 9;
     inline constexpr int LightGreen = 10;
+    inline constexpr int LightCyan = 11;
     inline constexpr int LightRed = 12;
     inline constexpr int LightMagenta = 13;
     inline constexpr int Yellow = 14;
@@ -27,5 +29,14 @@ inline constexpr int RedPieceColour = Colour::Red;
 inline constexpr int WhitePieceColour = Colour::White;
 // The frame around every cell and the board's edge lines.
 inline constexpr int FrameColour = Colour::Cyan;
+
+// The game's own colours from start-up on: text in light magenta, colour 0
+// shown blue.
+inline constexpr int GameTextColour = Colour::LightMagenta;
+inline constexpr int GameBackground = Colour::Blue;
+// The plain text screen of the boss key and of the program's end: light grey
+// on black.
+inline constexpr int PlainTextColour = Colour::LightGrey;
+inline constexpr int PlainTextBackground = Colour::Black;
 
 } // namespace zorvano

@@ -28,6 +28,11 @@ void CueBeep(Machine& machine)
     machine.SoundBell();
 }
 
+void CueClosing(Machine& machine)
+{
+    machine.Sound(200, 0.5);
+}
+
 void ToggleSound(Machine& machine)
 {
     // The tone tells the player that the sound works again.

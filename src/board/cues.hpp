@@ -12,6 +12,9 @@ void CueHigh(Machine& machine);
 void CueLow(Machine& machine);
 // The beep of a refused cell, a pass or a missing saved game: the bell.
 void CueBeep(Machine& machine);
+// The closing cue of the score step, a take back and a restored game, when
+// the board stands as it will be played on: 200 Hz for 0.5 clock ticks.
+void CueClosing(Machine& machine);
 
 // The S command: flips soundOff and says so at row 2, column 40 for 2
 // seconds, then wipes 20 cells. Only the switching on is heard.

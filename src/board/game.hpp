@@ -12,6 +12,9 @@ namespace zorvano {
 
 // The board written down: entry c (1..23) holds column c as 14 letters.
 using BoardRowTable = std::array<std::string, 31>;
+// One number per cell, entry (c - 1) x 14 + r for cell (c, r): 1..322, entry
+// 0 unused.
+using CellTable = std::array<int, 323>;
 
 // The game's variables that a player's account of a position names: type,
 // name and starting value, one line each. The declaration, the reset at
@@ -59,8 +62,8 @@ struct GameVariables {
     ZORVANO_GAME_VARIABLES(ZORVANO_DECLARE_VARIABLE)
 #undef ZORVANO_DECLARE_VARIABLE
 
-    // The computer's positional weights, entry (c - 1) x 14 + r (1..322).
-    std::array<int, 323> CellWeight {};
+    // The computer's positional weights, by cell as CellTable numbers them.
+    CellTable CellWeight {};
 
     // The exit code the program ends with (EndProgram sets 0).
     int exitCode = 0;

@@ -2,6 +2,7 @@
 #include "board/places.hpp"
 
 #include "board/colours.hpp"
+#include "board/cues.hpp"
 
 #include <string>
 
@@ -33,6 +34,16 @@ void ShowMessage(Machine& machine, int column, std::string_view text)
 void WipeMessage(Machine& machine, int column, int count)
 {
     ShowMessage(machine, column, std::string(static_cast<std::size_t>(count), ' '));
+}
+
+void ShowFailure(Machine& machine, int column, std::string_view message, int wipe)
+{
+    CueBeep(machine);
+    CueBeep(machine);
+    ShowMessage(machine, column, message);
+    machine.DelaySeconds(4);
+    machine.FlushKeyboard();
+    WipeMessage(machine, column, wipe);
 }
 
 void DrawPanel(Game& game)

@@ -53,16 +53,60 @@ void PointerToHome(Machine& machine, ScreenPoint home);
 void PrintAt(Machine& machine, int row, int column, std::string_view text);
 
 // The status line is text row 2: the score line from column 5, questions and
-// messages from column 38, 40, 45 or 46.
+// messages from column 38, 40 or 46 (and one wipe from 45).
 inline constexpr int MessageRow = 2;
+inline constexpr int ScoreLineColumn = 5;
+// The 28 blanks printed before every score line, so that a shorter line
+// leaves nothing of a longer one.
+inline constexpr int ScoreLineWipe = 28;
+// The score questions and the initials.
+inline constexpr int PromptColumn = 38;
+// The questions of the human's commands and the messages of the turns.
+inline constexpr int QuestionColumn = 40;
+// The answers to the saved game's questions.
+inline constexpr int AnswerColumn = 46;
+// The blanks that wipe a message of the turns (a pass, the quit question)
+// from QuestionColumn.
+inline constexpr int TurnMessageWipe = 38;
+// The blanks that wipe a yes-or-no question (the coin, start over, save)
+// from QuestionColumn.
+inline constexpr int ShortQuestionWipe = 30;
 // Prints text on the message line from column and ends the line.
 void ShowMessage(Machine& machine, int column, std::string_view text);
 // Wipes count cells of the message line from column with blanks, which
 // clears them to colour 0.
 void WipeMessage(Machine& machine, int column, int count);
+// A refusal the player has to notice: two beeps, the message from column
+// for 4 seconds, the keys typed meanwhile dropped, then wipe blanks there.
+void ShowFailure(Machine& machine, int column, std::string_view message, int wipe);
+
+// Runs work with the mouse pointer hidden when the mouse is in use
+// (mouseActive not 0) and shows it again afterwards, as the game does around
+// every reading or drawing of cells and every covering of the board.
+template <typename Work> void WithPointerHidden(Machine& machine, int mouseActive, Work&& work)
+{
+    if (mouseActive != 0)
+        machine.HideMousePointer();
+    work();
+    if (mouseActive != 0)
+        machine.ShowMousePointer();
+}
+// The other way round: the pointer shown for the while of work, where it
+// points something out (the computer's sweep, a redrawn column).
+template <typename Work> void WithPointerShown(Machine& machine, int mouseActive, Work&& work)
+{
+    if (mouseActive != 0)
+        machine.ShowMousePointer();
+    work();
+    if (mouseActive != 0)
+        machine.HideMousePointer();
+}
 
 // The cyan panel with its black inside over the board, from cell (2, 2) to
 // cell (22, 13): (55, 36) to (580, 168) and (80, 47) to (555, 157).
 void DrawPanel(Game& game);
+// The last line of the option menu and of the score table, both of which any
+// key closes.
+inline constexpr std::string_view ReturnToGameLine = " ANY KEY TO RETURN TO GAME";
 
 } // namespace zorvano

@@ -3,12 +3,14 @@
 #include "board/score_step.hpp"
 
 #include "board/cells.hpp"
+#include "board/colours.hpp"
+#include "board/cues.hpp"
 
 namespace zorvano {
 
 namespace {
 
-    constexpr int IndicatorColour = 11;
+    constexpr int IndicatorColour = Colour::LightCyan;
 
     // The box covers cells for 2 seconds; what lay under it is put back
     // before any cell is read again.
@@ -33,17 +35,22 @@ std::string ScoreLine(int humanScore, int computerScore)
 void PrintScoreLine(Game& game)
 {
     // The blanks first, so a shorter line leaves nothing of a longer one.
-    WipeMessage(game.machine, 5, 28);
-    ShowMessage(game.machine, 5, ScoreLine(game.humanScore, game.computerScore));
+    WipeMessage(game.machine, ScoreLineColumn, ScoreLineWipe);
+    ShowMessage(game.machine, ScoreLineColumn, ScoreLine(game.humanScore, game.computerScore));
 }
 
-std::optional<Step> ScoreStep(Game& game)
+CellCount RecountScores(Game& game)
 {
     const CellCount count = CountCells(game);
     game.humanScore = count.humanScore;
     game.computerScore = count.computerScore;
-    game.anyBlankCell = count.anyBlankCell;
     PrintScoreLine(game);
+    return count;
+}
+
+std::optional<Step> ScoreStep(Game& game)
+{
+    game.anyBlankCell = RecountScores(game).anyBlankCell;
     if (!game.anyBlankCell)
         return Step::GameOver;
 
@@ -52,7 +59,7 @@ std::optional<Step> ScoreStep(Game& game)
         ++game.turnCounter;
 
     game.machine.DelayTicks(5);
-    game.machine.Sound(200, 0.5);
+    CueClosing(game.machine);
     if (game.turnCounter == 1) {
         ShowTurnIndicator(game, "YOUR");
     } else {

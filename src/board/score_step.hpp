@@ -2,6 +2,7 @@
 // score line and the turn indicator. It sits below the turns that call it.
 #pragma once
 
+#include "board/cells.hpp"
 #include "board/game.hpp"
 #include "board/step.hpp"
 
@@ -14,6 +15,9 @@ namespace zorvano {
 [[nodiscard]] std::string ScoreLine(int humanScore, int computerScore);
 // Prints 28 blanks and the score line at row 2, column 5.
 void PrintScoreLine(Game& game);
+// Counts the cells into humanScore and computerScore and prints the score
+// line; the count is returned for what else it tells.
+CellCount RecountScores(Game& game);
 // Counts, prints the score line and, when a blank cell is left, shows whose
 // turn it is for 2 seconds and returns nothing; when the board is full it
 // returns Step::GameOver at once.

@@ -29,16 +29,11 @@ namespace {
         { 11, 15, "<B>OSS KEY (for office)       <L>OAD GAME FROM DISK" },
         { 13, 15, "SA<V>E GAME TO DISK           <T>AKE BACK MOVE" },
         { 15, 15, "<P>REVIOUS SCORES             <Q>UIT GAME" },
-        { 18, 26, " ANY KEY TO RETURN TO GAME" },
+        { 18, 26, ReturnToGameLine },
     } };
 
-    // The boss screen's colours: light grey on black, the underscore blinking.
-    constexpr int PromptColour = Colour::LightGrey;
-    constexpr int BlinkingPromptColour = Colour::LightGrey + 16;
-    // The game's own colours from start-up on: text in light magenta, colour
-    // 0 shown blue.
-    constexpr int GameTextColour = Colour::LightMagenta;
-    constexpr int GameBackground = Colour::Blue;
+    // The boss screen's underscore blinks.
+    constexpr int BlinkingPromptColour = PlainTextColour + 16;
 
     void WaitForAnyKey(Machine& machine)
     {
@@ -52,32 +47,31 @@ void OptionMenu(Game& game)
 {
     Machine& machine = game.machine;
     CueBeep(machine);
-    if (game.mouseActive != 0)
-        machine.HideMousePointer();
-    const auto screen = std::make_unique<ScreenBuffer>();
-    machine.SaveScreen(*screen);
-    DrawPanel(game);
-    for (const MenuLine& line : MenuLines)
-        PrintAt(machine, line.row, line.column, line.text);
-    WaitForAnyKey(machine);
-    machine.RestoreScreen(*screen);
-    if (game.mouseActive != 0)
-        machine.ShowMousePointer();
+    WithPointerHidden(machine, game.mouseActive, [&] {
+        const auto screen = std::make_unique<ScreenBuffer>();
+        machine.SaveScreen(*screen);
+        DrawPanel(game);
+        for (const MenuLine& line : MenuLines)
+            PrintAt(machine, line.row, line.column, line.text);
+        WaitForAnyKey(machine);
+        machine.RestoreScreen(*screen);
+    });
 }
 
 void BossKey(Game& game)
 {
     Machine& machine = game.machine;
+    // Hidden until the pointer is put home on the board brought back.
     if (game.mouseActive != 0)
         machine.HideMousePointer();
     const auto screen = std::make_unique<ScreenBuffer>();
     machine.SaveScreen(*screen);
     machine.SetTextScreen();
-    machine.SetColours(PromptColour, Colour::Black);
+    machine.SetColours(PlainTextColour, PlainTextBackground);
     machine.ClearScreen();
     machine.MoveTextCursor(2, 1);
     machine.PrintText("C:\\");
-    machine.SetColours(BlinkingPromptColour, Colour::Black);
+    machine.SetColours(BlinkingPromptColour, PlainTextBackground);
     machine.PrintLine("_");
     WaitForAnyKey(machine);
     machine.SetGraphicsScreen();
@@ -93,13 +87,10 @@ void TakeBack(Game& game)
     // The merged regions of the grid never change during a game: their cells
     // are still black on the screen.
     DrawBoardRows(game, 0);
-    const CellCount count = CountCells(game);
-    game.humanScore = count.humanScore;
-    game.computerScore = count.computerScore;
-    PrintScoreLine(game);
+    RecountScores(game);
     if (game.mouseActive != 0)
         PointerToHome(machine, PointerHomeOnEdge);
-    machine.Sound(200, 0.5);
+    CueClosing(machine);
 }
 
 } // namespace zorvano

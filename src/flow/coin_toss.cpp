@@ -24,7 +24,7 @@ namespace {
 
     void ClearMessage(Machine& machine)
     {
-        WipeMessage(machine, 40, 30);
+        WipeMessage(machine, QuestionColumn, ShortQuestionWipe);
     }
 
     void FlipCoin(Game& game)
@@ -32,7 +32,7 @@ namespace {
         Machine& machine = game.machine;
         for (int flip = 1; flip <= Flips; ++flip) {
             game.coinSide = machine.RandomPick(2, 1);
-            ShowMessage(machine, 40, game.coinSide == Heads ? HeadsText : TailsText);
+            ShowMessage(machine, QuestionColumn, game.coinSide == Heads ? HeadsText : TailsText);
             machine.DelayTicks(2);
             machine.Sound(100, 0.2);
         }
@@ -44,7 +44,7 @@ namespace {
     Step HumanWon(Game& game)
     {
         Machine& machine = game.machine;
-        machine.MoveTextCursor(MessageRow, 40);
+        machine.MoveTextCursor(MessageRow, QuestionColumn);
         TypeOut(machine, "YOU WON. ");
         machine.DelaySeconds(1);
         ClearMessage(machine);
@@ -62,7 +62,7 @@ namespace {
     Step HumanLost(Game& game)
     {
         Machine& machine = game.machine;
-        machine.MoveTextCursor(MessageRow, 40);
+        machine.MoveTextCursor(MessageRow, QuestionColumn);
         TypeOut(machine, "YOU LOST.");
         // ScoreStep adds one, so the indicator says " MY " and the counter
         // returns to 0 for the computer's first move.
@@ -79,7 +79,7 @@ namespace {
 Step CoinToss(Game& game)
 {
     Machine& machine = game.machine;
-    ShowMessage(machine, 40, " FLIP COIN?  <H>eads <T>ails");
+    ShowMessage(machine, QuestionColumn, " FLIP COIN?  <H>eads <T>ails");
     game.coinChoice = std::string(1, machine.WaitKeyInSet("HhTt"));
     FlipCoin(game);
     const bool won

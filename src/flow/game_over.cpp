@@ -15,13 +15,17 @@ namespace zorvano {
 
 namespace {
 
+    constexpr int ResultEdgeColour = Colour::LightGreen;
+    // The score question and its 25 cells.
+    constexpr int SaveScoreWipe = 25;
+
     // A blue box with a light-green edge over the middle of the board (cells
     // 8..16 of rows 6..9), with the result inside it.
     void ShowResult(Game& game)
     {
         Machine& machine = game.machine;
-        machine.FillBox(209, 84, 426, 120, 10);
-        machine.FillBox(211, 85, 424, 119, 1);
+        machine.FillBox(209, 84, 426, 120, ResultEdgeColour);
+        machine.FillBox(211, 85, 424, 119, Colour::Blue);
         PrintAt(machine, 12, 36, "GAME OVER");
         if (game.computerScore < game.humanScore)
             PrintAt(machine, 14, 33, " YOU WON BY" + NumberToText(game.resultMargin));
@@ -37,9 +41,9 @@ Step ComputerPassStep(Game& game)
 {
     Machine& machine = game.machine;
     CueBeep(machine);
-    ShowMessage(machine, 40, " I CANNOT MAKE A MOVE   YOU GO AGAIN");
+    ShowMessage(machine, QuestionColumn, " I CANNOT MAKE A MOVE   YOU GO AGAIN");
     machine.DelaySeconds(3);
-    WipeMessage(machine, 40, 38);
+    WipeMessage(machine, QuestionColumn, TurnMessageWipe);
     game.computerPassed = 1;
     RedCanMove(game, game.humanCanMove, game.mouseActive);
     if (game.humanCanMove == 0)
@@ -62,28 +66,25 @@ Step GameOver(Game& game)
     // one NewGame makes, would leave it one level too deep for the two shows
     // that start the next game, and the player would choose their first move
     // with no pointer to see.
-    const CellCount count = CountCells(game);
-    game.humanScore = count.humanScore;
-    game.computerScore = count.computerScore;
+    RecountScores(game);
     if (game.mouseActive != 0)
         machine.SetMousePosition(PointerHome.x, PointerHome.y);
     if (game.computerScore < game.humanScore)
         game.resultMargin = game.humanScore - game.computerScore;
     if (game.humanScore < game.computerScore)
         game.resultMargin = game.computerScore - game.humanScore;
-    PrintScoreLine(game);
     // The tune plays in the background while the box is drawn; it also puts
     // the speaker in background mode for the rest of the run.
     machine.SoundTune("MBo2 X", { "L16CDEFGBA" });
     ShowResult(game);
     machine.DelaySeconds(4);
     // Wipes the inside of the green edge, text included, to colour 0.
-    machine.FloodFill(212, 86, 0, 10);
+    machine.FloodFill(212, 86, Colour::Black, ResultEdgeColour);
 
-    ShowMessage(machine, 38, "SAVE SCORE TO DISK (Y/N)?");
+    ShowMessage(machine, PromptColumn, "SAVE SCORE TO DISK (Y/N)?");
     machine.Sound(500, 1);
     const char save = machine.WaitKeyInSet("YnyN");
-    WipeMessage(machine, 38, 25);
+    WipeMessage(machine, PromptColumn, SaveScoreWipe);
     if (save == 'Y') {
         // A recording that failed has said so; the table is not shown.
         if (RecordScore(game))
@@ -99,21 +100,21 @@ Step GameOver(Game& game)
 Step ConfirmStartOver(Game& game)
 {
     Machine& machine = game.machine;
-    ShowMessage(machine, 46, "START OVER (Y/N)?");
+    ShowMessage(machine, AnswerColumn, "START OVER (Y/N)?");
     if (machine.WaitKeyInSet("yYnN") != 'N')
         return Step::NewGame;
-    WipeMessage(machine, 40, 30);
+    WipeMessage(machine, QuestionColumn, ShortQuestionWipe);
     return Step::HumanTurn;
 }
 
 Step ConfirmQuit(Game& game)
 {
     Machine& machine = game.machine;
-    ShowMessage(machine, 40, "DO YOUR WANT TO QUIT (Y/N) ?");
+    ShowMessage(machine, QuestionColumn, "DO YOUR WANT TO QUIT (Y/N) ?");
     machine.Sound(300, 0.4);
     if (machine.WaitKeyInSet("YnNy") != 'N')
         return Step::EndProgram;
-    WipeMessage(machine, 40, 38);
+    WipeMessage(machine, QuestionColumn, TurnMessageWipe);
     machine.FlushKeyboard();
     return Step::HumanTurn;
 }
@@ -125,7 +126,7 @@ Step EndProgram(Game& game)
         machine.HideMousePointer();
     machine.ClearScreen();
     machine.SetTextScreen();
-    machine.SetColours(7, 0);
+    machine.SetColours(PlainTextColour, PlainTextBackground);
     machine.ClearScreen();
     game.exitCode = 0;
     return Step::Done;

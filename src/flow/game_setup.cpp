@@ -34,8 +34,8 @@ Step GameSetup(Game& game)
     ScatterBlockedCells(game);
     // The score line's double frame; it touches no cell, so the layout can
     // come after it.
-    machine.DrawBox(27, 6, 278, 16, 5);
-    machine.DrawBox(28, 6, 279, 16, 5);
+    machine.DrawBox(27, 6, 278, 16, Colour::Magenta);
+    machine.DrawBox(28, 6, 279, 16, Colour::Magenta);
     LayOutGridPattern(game);
     game.takeBackAvailable = 0;
     game.humanCanMove = 1;

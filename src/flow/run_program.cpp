@@ -37,12 +37,8 @@ Step RunStep(Game& game, Step step)
         return SaveGame(game);
     case Step::LoadGame:
         return LoadGame(game);
-    case Step::RestoreGame: {
-        const Step next = RestoreGame(game);
-        // The computer goes on with weights for the board it now plays on.
-        BuildCellWeights(game);
-        return next;
-    }
+    case Step::RestoreGame:
+        return RestoreGame(game);
     case Step::EndProgram:
         return EndProgram(game);
     case Step::Done:

@@ -27,16 +27,16 @@ namespace {
     {
         machine.MoveTextCursor(TitleRow, TitleColumn);
         machine.PrintText(Title.substr(0, LitCount));
-        machine.SetColours(15, 1);
+        machine.SetColours(Colour::White, GameBackground);
         machine.PrintLine(Title.substr(LitCount));
         machine.DelaySeconds(1);
 
-        machine.SetColours(13, 1);
+        machine.SetColours(GameTextColour, GameBackground);
         machine.MoveTextCursor(8, 18);
         TypeOut(machine, Credit);
         machine.DelaySeconds(2);
 
-        machine.SetColours(15, 1);
+        machine.SetColours(Colour::White, GameBackground);
         machine.PlayTone(100, 0.2);
         machine.MoveTextCursor(TitleRow, TitleColumn);
         machine.PrintLine(Title.substr(0, 1));
@@ -48,8 +48,8 @@ namespace {
             machine.PlayTone(100, 0.1);
         }
 
-        machine.SetColours(13, 1);
-        machine.SetColours(10, 1);
+        machine.SetColours(GameTextColour, GameBackground);
+        machine.SetColours(Colour::LightGreen, GameBackground);
         machine.MoveTextCursor(18, 32);
         machine.PrintLine(" ENJOY......");
         machine.DelaySeconds(2);
@@ -64,11 +64,11 @@ Step StartUp(Game& game)
     // The machine is left alone: it starts with soundOff 0 by itself.
     game.ResetVariables();
     machine.SetGraphicsScreen();
-    machine.SetColours(13, 1);
+    machine.SetColours(GameTextColour, GameBackground);
     machine.ClearScreen();
     PlayTitle(machine);
 
-    machine.SetColours(13, 1);
+    machine.SetColours(GameTextColour, GameBackground);
     machine.ClearScreen();
     BuildBlankAndBlockedImages(game);
     // The probe resets the mouse driver even when "NOMOUSE" then keeps the

@@ -66,27 +66,25 @@ namespace {
     void Sweep(Game& game, int column, int row)
     {
         Machine& machine = game.machine;
-        if (game.mouseActive != 0) {
-            PointerToCell(game, 1, 1);
-            machine.ShowMousePointer();
-        }
-        const int firstColumn = column <= 12 ? 1 : 14;
-        for (int u = firstColumn; u <= column; ++u)
-            SweepStep(game, u, 1, u != column);
-        for (int v = 1; v <= row; ++v)
-            SweepStep(game, column, v, true);
-        machine.DelayTicks(8);
         if (game.mouseActive != 0)
-            machine.HideMousePointer();
+            PointerToCell(game, 1, 1);
+        WithPointerShown(machine, game.mouseActive, [&] {
+            const int firstColumn = column <= 12 ? 1 : 14;
+            for (int u = firstColumn; u <= column; ++u)
+                SweepStep(game, u, 1, u != column);
+            for (int v = 1; v <= row; ++v)
+                SweepStep(game, column, v, true);
+            machine.DelayTicks(8);
+        });
     }
 
     Step HumanMustPass(Game& game)
     {
         Machine& machine = game.machine;
         CueBeep(machine);
-        ShowMessage(machine, 40, " YOU CANNOT MAKE A MOVE   I GO AGAIN");
+        ShowMessage(machine, QuestionColumn, " YOU CANNOT MAKE A MOVE   I GO AGAIN");
         machine.DelaySeconds(3);
-        WipeMessage(machine, 40, 38);
+        WipeMessage(machine, QuestionColumn, TurnMessageWipe);
         if (const auto next = ScoreStep(game))
             return *next;
         return Step::ComputerTurn;

@@ -17,9 +17,6 @@ namespace zorvano {
     return (column - 1) * BoardRowCount + row;
 }
 
-// One number per cell by record number (entry 0 unused), as CellWeight.
-using CellTable = std::array<int, 323>;
-
 // Below every weight BuildCellWeights can give, so the first shortlisted cell
 // always raises it.
 inline constexpr int LowestWeight = -30;

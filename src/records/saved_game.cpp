@@ -8,6 +8,7 @@
 #include "board/places.hpp"
 #include "board/score_step.hpp"
 #include "machine/field_reader.hpp"
+#include "opponent/computer_turn.hpp"
 
 #include <string>
 #include <vector>
@@ -17,8 +18,11 @@ namespace zorvano {
 namespace {
 
     constexpr int BoardLines = 23;
-    constexpr int QuestionColumn = 40;
-    constexpr int AnswerColumn = 46;
+    // The answers' messages take up to 34 cells; the restore's wipe starts
+    // one cell early, as it always did.
+    constexpr int AnswerWipe = 34;
+    constexpr int RestoredWipeColumn = 45;
+    constexpr int LoadQuestionWipe = 40;
 
     bool IsLineEnd(std::string_view bytes, std::size_t at)
     {
@@ -79,18 +83,12 @@ namespace {
         return false;
     }
 
-    // The failure of a load or a save: two beeps, the message for 4 seconds,
-    // the keys typed meanwhile dropped; the board is not touched.
+    // The failure of a load or a save: the question goes, the failure is
+    // shown as an answer; the board is not touched.
     void Fail(Game& game, int wipe, std::string_view message)
     {
-        Machine& machine = game.machine;
-        CueBeep(machine);
-        CueBeep(machine);
-        WipeMessage(machine, QuestionColumn, wipe);
-        ShowMessage(machine, AnswerColumn, message);
-        machine.DelaySeconds(4);
-        machine.FlushKeyboard();
-        WipeMessage(machine, AnswerColumn, 34);
+        WipeMessage(game.machine, QuestionColumn, wipe);
+        ShowFailure(game.machine, AnswerColumn, message, AnswerWipe);
     }
 
     bool WriteSavedGame(Game& game)
@@ -132,34 +130,30 @@ std::optional<SavedGame> ReadSavedGame(std::string_view bytes)
 Step SaveGame(Game& game)
 {
     Machine& machine = game.machine;
-    if (!Confirmed(machine, "SAVE THIS GAME TO DISK (Y/N)?", 30))
+    if (!Confirmed(machine, "SAVE THIS GAME TO DISK (Y/N)?", ShortQuestionWipe))
         return Step::HumanTurn;
-    if (game.mouseActive != 0)
-        machine.HideMousePointer();
-    CaptureBoardRows(game);
-    if (game.mouseActive != 0)
-        machine.ShowMousePointer();
+    WithPointerHidden(machine, game.mouseActive, [&] { CaptureBoardRows(game); });
     if (!WriteSavedGame(game)) {
-        Fail(game, 34, "DISK ERROR - GAME NOT SAVED");
+        Fail(game, AnswerWipe, "DISK ERROR - GAME NOT SAVED");
         return Step::HumanTurn;
     }
-    WipeMessage(machine, QuestionColumn, 34);
+    WipeMessage(machine, QuestionColumn, AnswerWipe);
     ShowMessage(machine, AnswerColumn, "GAME SAVED...");
     machine.Sound(800, 0.7);
     machine.DelaySeconds(2);
-    WipeMessage(machine, AnswerColumn, 34);
+    WipeMessage(machine, AnswerColumn, AnswerWipe);
     return Step::HumanTurn;
 }
 
 Step LoadGame(Game& game)
 {
     Machine& machine = game.machine;
-    if (!Confirmed(machine, "LOAD PREVIOUS GAME FROM DISK (Y/N)?", 40))
+    if (!Confirmed(machine, "LOAD PREVIOUS GAME FROM DISK (Y/N)?", LoadQuestionWipe))
         return Step::HumanTurn;
     // Only nothing at all by that name is no saved game; a folder or a file
     // that cannot be read stands where the game should be, and is damaged.
     if (!machine.NameTaken(SavedGameName)) {
-        Fail(game, 40, "NO GAME SAVED ON DISK");
+        Fail(game, LoadQuestionWipe, "NO GAME SAVED ON DISK");
         return Step::HumanTurn;
     }
     // The whole file is read and checked before the board is cleared, so a
@@ -167,15 +161,16 @@ Step LoadGame(Game& game)
     const std::optional<std::string> bytes = machine.ReadWholeFile(SavedGameName, SavedGameMaxBytes);
     const std::optional<SavedGame> saved = bytes ? ReadSavedGame(*bytes) : std::nullopt;
     if (!saved) {
-        Fail(game, 40, "SAVED GAME IS DAMAGED");
+        Fail(game, LoadQuestionWipe, "SAVED GAME IS DAMAGED");
         return Step::HumanTurn;
     }
+    // Hidden until the restore puts the pointer home on the redrawn board.
     if (game.mouseActive != 0)
         machine.HideMousePointer();
     DrawEmptyBoard(game);
     game.BoardRows = saved->BoardRows;
     game.LoadedGrid = saved->LoadedGrid;
-    WipeMessage(machine, QuestionColumn, 40);
+    WipeMessage(machine, QuestionColumn, LoadQuestionWipe);
     return Step::RestoreGame;
 }
 
@@ -183,25 +178,24 @@ Step RestoreGame(Game& game)
 {
     Machine& machine = game.machine;
     DrawBoardRows(game, game.LoadedGrid);
-    const CellCount count = CountCells(game);
-    game.humanScore = count.humanScore;
-    game.computerScore = count.computerScore;
-    PrintScoreLine(game);
+    RecountScores(game);
     machine.DelayTicks(8);
     ShowMessage(machine, AnswerColumn, "GAME RESTORED...");
     machine.Sound(1000, 1);
     machine.DelaySeconds(2);
     machine.FlushKeyboard();
-    WipeMessage(machine, 45, 34);
+    WipeMessage(machine, RestoredWipeColumn, AnswerWipe);
     if (game.mouseActive != 0)
         PointerToHome(machine, PointerHomeOnEdge);
-    machine.Sound(200, 0.5);
+    CueClosing(machine);
     game.cursorColumn = 1;
     game.cursorRow = 1;
     game.cursorShown = 0;
     // The game goes on as the loaded one: its next save, its score record
-    // and the computer's weights follow the loaded pattern.
+    // and the computer's weights follow the loaded pattern, and the weights
+    // are built for the board it now plays on.
     game.GridPattern = game.LoadedGrid >= 1 && game.LoadedGrid <= 5 ? game.LoadedGrid : 5;
+    BuildCellWeights(game);
     return Step::HumanTurn;
 }
 

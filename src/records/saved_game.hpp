@@ -47,8 +47,9 @@ struct SavedGame {
 // Draws the loaded board column by column with its merged regions, recounts
 // it, says "GAME RESTORED...", and gives the turn to the human with the
 // cursor on cell (1, 1). The loaded grid number becomes the game's
-// GridPattern (5, which has no merged regions, for any number but 1 to 5);
-// the computer's cell weights are for the caller to rebuild. HumanTurn next.
+// GridPattern (5, which has no merged regions, for any number but 1 to 5),
+// and the computer's cell weights are built anew for the restored board.
+// HumanTurn next.
 [[nodiscard]] Step RestoreGame(Game& game);
 
 } // namespace zorvano

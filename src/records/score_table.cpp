@@ -5,7 +5,6 @@
 // was read however many recordings follow.
 #include "records/score_table.hpp"
 
-#include "board/cues.hpp"
 #include "board/places.hpp"
 #include "machine/field_reader.hpp"
 
@@ -17,7 +16,9 @@ namespace zorvano {
 
 namespace {
 
-    constexpr int PromptColumn = 38;
+    // The question and the initials typed after it, and the failure message,
+    // take up to 29 cells from PromptColumn.
+    constexpr int PromptWipe = 29;
     constexpr int InitialsColumn = 54;
     constexpr int EnterKey = 13;
     constexpr std::string_view PlaceholderLine = "XXX, 00/00/00, XXX, 0, 0\r\n";
@@ -73,12 +74,7 @@ namespace {
 
     void SayNotRecorded(Machine& machine)
     {
-        CueBeep(machine);
-        CueBeep(machine);
-        ShowMessage(machine, PromptColumn, "DISK ERROR - SCORE NOT SAVED");
-        machine.DelaySeconds(4);
-        machine.FlushKeyboard();
-        WipeMessage(machine, PromptColumn, 29);
+        ShowFailure(machine, PromptColumn, "DISK ERROR - SCORE NOT SAVED", PromptWipe);
     }
 
 } // namespace
@@ -105,7 +101,7 @@ std::string EnterInitials(Machine& machine)
     }
     initials = initials.empty() ? " ? " : initials;
     initials.resize(3, ' ');
-    WipeMessage(machine, PromptColumn, 29);
+    WipeMessage(machine, PromptColumn, PromptWipe);
     return initials;
 }
 
@@ -193,25 +189,23 @@ void ShowScores(Game& game)
     std::vector<ScoreRecord> records = ReadScoreRecords(*bytes, KeptRecords);
     records.resize(KeptRecords);
 
-    if (game.mouseActive != 0)
-        machine.HideMousePointer();
-    const auto screen = std::make_unique<ScreenBuffer>();
-    machine.SaveScreen(*screen);
-    DrawPanel(game);
-    PrintAt(machine, 7, 11, " PLAYER  SCORE  COMPUTER     DATE     GRID PATTERN");
-    PrintAt(machine, 8, 11, " ------  -----  --------     ----     ------------");
-    for (std::size_t k = 0; k < KeptRecords; ++k) {
-        const int row = 9 + static_cast<int>(k);
-        for (const TableColumn& place : TableColumns)
-            PrintAt(
-                machine, row, place.column, std::string_view(records[k].fields[place.field]).substr(0, place.width));
-    }
-    PrintAt(machine, 21, 26, " ANY KEY TO RETURN TO GAME");
-    machine.FlushKeyboard();
-    (void)machine.ReadKey();
-    machine.RestoreScreen(*screen);
-    if (game.mouseActive != 0)
-        machine.ShowMousePointer();
+    WithPointerHidden(machine, game.mouseActive, [&] {
+        const auto screen = std::make_unique<ScreenBuffer>();
+        machine.SaveScreen(*screen);
+        DrawPanel(game);
+        PrintAt(machine, 7, 11, " PLAYER  SCORE  COMPUTER     DATE     GRID PATTERN");
+        PrintAt(machine, 8, 11, " ------  -----  --------     ----     ------------");
+        for (std::size_t k = 0; k < KeptRecords; ++k) {
+            const int row = 9 + static_cast<int>(k);
+            for (const TableColumn& place : TableColumns)
+                PrintAt(machine, row, place.column,
+                    std::string_view(records[k].fields[place.field]).substr(0, place.width));
+        }
+        PrintAt(machine, 21, 26, ReturnToGameLine);
+        machine.FlushKeyboard();
+        (void)machine.ReadKey();
+        machine.RestoreScreen(*screen);
+    });
 }
 
 } // namespace zorvano

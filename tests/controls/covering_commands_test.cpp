@@ -3,10 +3,11 @@
 // menu and the boss key, each leaving the screen exactly as it found it.
 #include "board/layouts.hpp"
 #include "controls/covering_commands.hpp"
+#include "controls/human_turn.hpp"
 #include "flow/flow_scene.hpp"
-#include "flow/run_program.hpp"
 #include "opponent/computer_turn.hpp"
 #include "opponent/turn_scene.hpp"
+#include "records/saved_game_steps.hpp"
 
 #include <array>
 #include <filesystem>
@@ -65,8 +66,10 @@ namespace {
         scene.host.AddClick(X(scene, column) + 12, Y(scene, row) + 5);
     }
 
-    // Runs the game's steps from the human's turn until the script is used
-    // up, and returns the steps taken.
+    // Runs the two turns and the saved game's steps from the human's turn
+    // until the script is used up, and returns the steps taken. A step of
+    // the course of the run above (a pass, a confirmation) ends the list
+    // without being run.
     std::vector<Step> PlayOn(Scene& scene)
     {
         std::vector<Step> steps;
@@ -74,7 +77,14 @@ namespace {
         try {
             for (;;) {
                 steps.push_back(step);
-                step = RunStep(scene.game, step);
+                if (step == Step::HumanTurn)
+                    step = HumanTurn(scene.game);
+                else if (step == Step::ComputerTurn)
+                    step = ComputerTurn(scene.game);
+                else if (const std::optional<Step> next = RunSavedGameStep(scene.game, step))
+                    step = *next;
+                else
+                    return steps;
             }
         } catch (const ScriptEnded&) {
         }
@@ -284,26 +294,6 @@ namespace {
         }
     }
 
-    TEST(TakeBack, AfterTheComputersPassUndoesTheHumansPlacement)
-    {
-        // Red takes (2, 2) from (3, 2); white then has nothing, and red has
-        // (4, 10).
-        Rows before = BlankRows();
-        Write(before, 1, 2, "RW");
-        Write(before, 1, 10, "LRW");
-        Scene scene(WithMouse());
-        Prepare(scene, before);
-        PlayInMouseMode(scene);
-        ClickCell(scene, 3, 2);
-        scene.host.AddText("t");
-
-        EXPECT_EQ(PlayOn(scene),
-            (std::vector<Step> { Step::HumanTurn, Step::ComputerTurn, Step::ComputerPassStep, Step::HumanTurn }));
-
-        EXPECT_EQ(scene.Letters(), before);
-        EXPECT_EQ(scene.TextRow(2).substr(0, 32), "     YOU: 2     COMPUTER: 2     ");
-    }
-
     // A board of grid pattern 1, its blocks drawn: the cells under a block
     // read as blocked and are written down so, but the take back draws only
     // cells, and the block stays one black block in a single outline.
@@ -480,8 +470,8 @@ namespace {
         EXPECT_EQ(CellsWithBox(scene), (std::vector<Cell> { { 7, 4 } }));
     }
 
-    // Whatever key closes the menu or the boss screen is not carried out, and
-    // keys typed with it or before the menu opened are thrown away.
+    // Whatever key closes the menu, the boss screen or the score table is not
+    // carried out, and keys typed with it or before it opened are thrown away.
     TEST(CoveringCommands, OnlyCloseOnAKeyAndLoseTheKeysTypedAround)
     {
         struct Case {
@@ -489,7 +479,7 @@ namespace {
             char closing = 'x';
         };
         std::vector<Case> cases;
-        for (const char command : { 'o', 'b' }) {
+        for (const char command : { 'o', 'b', 'p' }) {
             for (const char closing : { 'n', 'q', 's', 't', 'v', 'l', 'b', 'o', 'p', ' ' })
                 cases.push_back({ command, closing });
         }
@@ -509,7 +499,8 @@ namespace {
             close.events = { KeyEvent(KeyOf(c.closing)), KeyEvent(KeyOf('q')), KeyEvent(KeyOf('t')) };
             close.action = [&] {
                 covered = scene.machine.Mode() == ScreenMode::Text
-                    || scene.TextRow(6).find("KEY OPTION MENU") != std::string::npos;
+                    || scene.TextRow(6).find("KEY OPTION MENU") != std::string::npos
+                    || scene.TextRow(7).find("PLAYER  SCORE") != std::string::npos;
             };
             scene.host.Add(std::move(close));
 

@@ -4,6 +4,7 @@
 #include "flow/steps.hpp"
 #include "flow_scene.hpp"
 #include "opponent/computer_turn.hpp"
+#include "opponent/turn_scene.hpp"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,40 @@ namespace {
         EXPECT_EQ(scene.Letters()[0].substr(0, 3), "RRR");
         EXPECT_TRUE(film.Showed({ { 13, 39, " MY " }, { 14, 39, "TURN" } }));
         EXPECT_FALSE(film.Showed({ { 13, 39, "YOUR" } }));
+    }
+
+    // The take back after the computer's pass brings back the board before
+    // the human's placement, which the computer could not answer.
+    TEST(ComputerPassStep, TakeBackAfterThePassUndoesTheHumansPlacement)
+    {
+        // Red takes (2, 2) from (3, 2); white then has nothing, and red has
+        // (4, 10).
+        Rows before = BlankRows();
+        Write(before, 1, 2, "RW");
+        Write(before, 1, 10, "LRW");
+        Scene scene(WithMouse());
+        LayOutGame(scene, before);
+        scene.game.mouseActive = scene.machine.MouseButtons();
+        SetBoardMouseRange(scene.machine);
+        scene.machine.SetMousePosition(300, 150);
+        scene.machine.ShowMousePointer();
+        scene.host.AddClick(X(scene, 3) + 12, Y(scene, 2) + 5);
+        scene.host.AddText("t");
+        std::vector<Step> steps;
+        Step step = Step::HumanTurn;
+
+        try {
+            for (;;) {
+                steps.push_back(step);
+                step = RunStep(scene.game, step);
+            }
+        } catch (const ScriptEnded&) {
+        }
+
+        EXPECT_EQ(steps,
+            (std::vector<Step> { Step::HumanTurn, Step::ComputerTurn, Step::ComputerPassStep, Step::HumanTurn }));
+        EXPECT_EQ(scene.Letters(), before);
+        EXPECT_EQ(scene.TextRow(2).substr(0, 32), "     YOU: 2     COMPUTER: 2     ");
     }
 
     TEST(ComputerPassStep, MousePlayerGetsThePointerBesideTheFirstCell)
@@ -234,6 +269,32 @@ namespace {
         EXPECT_EQ(scene.TextRow(13).substr(30, 20), "ANOTHER GAME (Y/N) ?");
         EXPECT_EQ(scene.host.Ticks(), answeredAt);
         EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+    }
+
+    // A yes records the finished game and shows the table it is now in:
+    // a first table starts with it above nine placeholders.
+    TEST(GameOver, YesRecordsTheScoreThenShowsTheTable)
+    {
+        TempFolder folder;
+        Scene scene(StartingAt(0, 0, folder.Path()));
+        scene.BuildBoard();
+        scene.LayOut(PiecesBoard(57, 41));
+        scene.game.GridPattern = 2;
+        scene.host.AddText("yab\r");
+        std::string firstRecord;
+        HeadlessHost::ScriptedInput close;
+        close.events = { KeyEvent(KeyOf('x')) };
+        close.action = [&] { firstRecord = scene.TextRow(9).substr(10, 50); };
+        scene.host.Add(std::move(close));
+        Type(scene.host, "n");
+
+        EXPECT_EQ(GameOver(scene.game), Step::EndProgram);
+
+        EXPECT_EQ(firstRecord, "  AB      57       41     03-15-1990     GRID 2   ");
+        std::string placeholders;
+        for (int line = 0; line < 9; ++line)
+            placeholders += "XXX,00/00/00,XXX,0,0\r\n";
+        EXPECT_EQ(FileBytes(folder.Path() / "ZORVANO.SCR"), "AB,03-15-1990,GRID 2,57,41\r\n" + placeholders);
     }
 
     TEST(GameOver, AnotherGameOrTheEndIgnoringOtherKeys)

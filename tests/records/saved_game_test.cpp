@@ -4,9 +4,9 @@
 #include "board/layouts.hpp"
 #include "board/score_step.hpp"
 #include "flow/flow_scene.hpp"
-#include "flow/run_program.hpp"
 #include "opponent/turn_scene.hpp"
 #include "records/saved_game.hpp"
+#include "records/saved_game_steps.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -86,18 +86,33 @@ namespace {
         game.CellWeight.fill(99);
     }
 
-    // Runs the game's steps from step until the script is used up.
+    // Runs the saved game's steps from step on, and lists them with the
+    // step of another part they end by handing on to (the human's turn),
+    // which is not run.
     std::vector<Step> PlayFrom(Scene& scene, Step step)
     {
-        std::vector<Step> steps;
-        try {
-            for (;;) {
-                steps.push_back(step);
-                step = RunStep(scene.game, step);
-            }
-        } catch (const ScriptEnded&) {
-        }
+        std::vector<Step> steps { step };
+        while (const std::optional<Step> next = RunSavedGameStep(scene.game, steps.back()))
+            steps.push_back(*next);
         return steps;
+    }
+
+    struct Cursor {
+        int column = 0;
+        int row = 0;
+        int shown = 0;
+        friend bool operator==(const Cursor&, const Cursor&) = default;
+    };
+
+    void PrintTo(const Cursor& cursor, std::ostream* out)
+    {
+        *out << "(" << cursor.column << ", " << cursor.row << ")" << (cursor.shown != 0 ? " shown" : " to be drawn");
+    }
+
+    // The keyboard cursor as the human's turn next draws it.
+    Cursor CursorOf(const Scene& scene)
+    {
+        return { scene.game.cursorColumn, scene.game.cursorRow, scene.game.cursorShown };
     }
 
     // Text row 2 of a prepared game with no message on it.
@@ -110,22 +125,12 @@ namespace {
         return bytes.replace(bytes.rfind('\n', bytes.size() - 2) + 1, std::string::npos, gridLine);
     }
 
-    // Records the tick at which the game next waits for the player.
-    void NoteWhenWaiting(Scene& scene, std::uint64_t& tick)
-    {
-        HeadlessHost::ScriptedInput look;
-        look.action = [&scene, &tick] { tick = scene.host.Ticks(); };
-        scene.host.Add(std::move(look));
-    }
-
     TEST(SaveGame, YesWritesTheColumnsAndTheGridPatternThenSaysSo)
     {
         TempFolder folder;
         Scene scene(StartingAt(0, 0, folder.Path()));
         Prepare(scene, SavedPosition());
         Type(scene.host, "x1y");
-        std::uint64_t waitedAt = 0;
-        NoteWhenWaiting(scene, waitedAt);
         Film film(scene, 0, 40, { 2 });
 
         EXPECT_EQ(PlayFrom(scene, Step::SaveGame), (std::vector<Step> { Step::SaveGame, Step::HumanTurn }));
@@ -140,7 +145,7 @@ namespace {
         EXPECT_EQ(scene.TextRow(2), RowTwoOfPrepare);
         EXPECT_EQ(scene.Tones(), (std::vector<Scene::Tone> { { 800, 0.7 } }));
         EXPECT_EQ(scene.Bells(), 0);
-        EXPECT_EQ(waitedAt, 36U) << "2 seconds on the message";
+        EXPECT_EQ(scene.host.Ticks(), 36U) << "2 seconds on the message";
         EXPECT_EQ(scene.Letters(), SavedPosition());
     }
 
@@ -209,8 +214,6 @@ namespace {
         Prepare(scene, other);
         scene.host.ClearSounds();
         Type(scene.host, "y");
-        std::uint64_t waitedAt = 0;
-        NoteWhenWaiting(scene, waitedAt);
         Film film(scene, 0, 80, { 2 });
 
         EXPECT_EQ(PlayFrom(scene, Step::LoadGame),
@@ -231,8 +234,8 @@ namespace {
         tones.push_back({ 1000, 1 });
         tones.push_back({ 200, 0.5 });
         EXPECT_EQ(scene.Tones(), tones);
-        EXPECT_EQ(waitedAt, 23U + 8U + 36U) << "a tick a column, 8 ticks, 2 seconds on the message";
-        EXPECT_EQ(CellsWithBox(scene), (std::vector<Cell> { { 1, 1 } }));
+        EXPECT_EQ(scene.host.Ticks(), 23U + 8U + 36U) << "a tick a column, 8 ticks, 2 seconds on the message";
+        EXPECT_EQ(CursorOf(scene), (Cursor { 1, 1, 0 })) << "the cursor box is drawn afresh on cell (1, 1)";
         // Rebuilt for grid 1 on the restored board: the block's two cells
         // beside (10, 5) and column 10's bonus of 5.
         EXPECT_EQ(scene.game.CellWeight[(10 - 1) * 14 + 5], 7);
@@ -347,8 +350,7 @@ namespace {
         EXPECT_EQ(scene.game.humanScore, 11) << name;
         EXPECT_EQ(scene.game.computerScore, 22) << name;
         EXPECT_EQ(scene.game.GridPattern, 2) << name;
-        EXPECT_EQ(PlayFrom(scene, Step::HumanTurn), std::vector<Step> { Step::HumanTurn }) << name;
-        EXPECT_EQ(CellsWithBox(scene), (std::vector<Cell> { { 5, 5 } })) << name << ": the cursor where it was";
+        EXPECT_EQ(CursorOf(scene), (Cursor { 5, 5, 0 })) << name << ": the cursor where it was";
     }
 
     TEST(LoadGame, WithoutASavedGameSaysSo)
@@ -512,8 +514,8 @@ namespace {
             Type(next.host, "y");
             // Up to the human's turn, whose wait would draw the cursor box
             // on cell (1, 1), blocked in grid 3.
-            ASSERT_EQ(RunStep(next.game, Step::LoadGame), Step::RestoreGame);
-            ASSERT_EQ(RunStep(next.game, Step::RestoreGame), Step::HumanTurn);
+            ASSERT_EQ(LoadGame(next.game), Step::RestoreGame);
+            ASSERT_EQ(RestoreGame(next.game), Step::HumanTurn);
 
             EXPECT_EQ(next.Letters(), laidOut) << "grid " << grid;
             EXPECT_EQ(next.game.humanScore, count.humanScore) << "grid " << grid;

@@ -3,7 +3,6 @@
 // give them, and the table shown over the board by P.
 #include "board/score_step.hpp"
 #include "flow/flow_scene.hpp"
-#include "flow/run_program.hpp"
 #include "records/score_table.hpp"
 
 #include <filesystem>
@@ -366,9 +365,6 @@ namespace {
                 before.push_back(scene.machine.ReadPixel(x, y));
         }
         const auto palette = scene.machine.CurrentFrame().palette;
-        HeadlessHost::ScriptedInput open;
-        open.events = { KeyEvent(KeyOf('p')), KeyEvent(KeyOf('n')) };
-        scene.host.Add(std::move(open));
         std::vector<std::string> shown;
         std::string lastCells;
         bool pointerHidden = false;
@@ -381,8 +377,7 @@ namespace {
         };
         scene.host.Add(std::move(close));
 
-        EXPECT_THROW((void)RunStep(scene.game, Step::HumanTurn), ScriptEnded)
-            << "the N typed with P, and the keys after the one that closes the table, are lost";
+        ShowScores(scene.game);
 
         const std::string blank(59, ' ');
         EXPECT_EQ(shown,
@@ -413,6 +408,7 @@ namespace {
         EXPECT_TRUE(after == before) << "the board is back pixel for pixel";
         EXPECT_EQ(scene.machine.CurrentFrame().palette, palette);
         EXPECT_TRUE(scene.machine.CurrentFrame().pointerVisible);
+        EXPECT_EQ(scene.machine.PendingKeys(), 1U) << "only the Q closed the table; the N is the turn's to drop";
     }
 
     TEST(ShowScores, WithoutATableNothingHappensAndNothingIsWaitedFor)
@@ -422,34 +418,14 @@ namespace {
         scene.BuildBoard();
         scene.LayOut(PiecesBoard(30, 20));
         const auto before = scene.Letters();
-        Type(scene.host, "pn");
 
-        EXPECT_EQ(RunStep(scene.game, Step::HumanTurn), Step::ConfirmStartOver) << "the N after P is the next command";
+        // A wait would find the script empty and throw.
+        EXPECT_NO_THROW(ShowScores(scene.game));
 
         EXPECT_EQ(scene.Letters(), before);
         EXPECT_TRUE(scene.host.Sounds().empty());
         EXPECT_EQ(scene.host.Ticks(), 0U);
         EXPECT_TRUE(fs::is_empty(folder.Path()));
-    }
-
-    TEST(GameOver, YesRecordsTheScoreThenShowsTheTable)
-    {
-        TempFolder folder;
-        Scene scene(StartingAt(0, 0, folder.Path()));
-        Finish(scene);
-        scene.LayOut(PiecesBoard(57, 41));
-        scene.host.AddText("yab\r");
-        std::string firstRecord;
-        HeadlessHost::ScriptedInput close;
-        close.events = { KeyEvent(KeyOf('x')) };
-        close.action = [&] { firstRecord = scene.TextRow(9).substr(10, 50); };
-        scene.host.Add(std::move(close));
-        Type(scene.host, "n");
-
-        EXPECT_EQ(RunStep(scene.game, Step::GameOver), Step::EndProgram);
-
-        EXPECT_EQ(firstRecord, "  AB      57       41     03-15-1990     GRID 2   ");
-        EXPECT_EQ(FileBytes(folder.Path() / "ZORVANO.SCR"), "AB,03-15-1990,GRID 2,57,41\r\n" + Placeholders(9));
     }
 
 } // namespace

@@ -46,7 +46,7 @@ plant concrete-host-beside src/machine/screen.cpp '#include "host/sdl_host.hpp"'
 plant concrete-host-from-src src/machine/machine.hpp '#include "machine/host/headless_host.hpp"'
 plant concrete-host-web src/machine/sound.cpp '#include "host/web_host.hpp"'
 plant records-above-board src/board/cells.cpp '#include "records/score_table.hpp"'
-plant opponent-above-records src/records/score_table.cpp '#include "opponent/move_choice.hpp"'
+plant records-above-opponent src/opponent/move_choice.cpp '#include "records/saved_game.hpp"'
 
 if [ "$failures" -ne 0 ]; then
   exit 1

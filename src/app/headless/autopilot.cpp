@@ -24,7 +24,7 @@ namespace {
     constexpr std::string_view SavePrompt = "SAVE SCORE TO DISK (Y/N)?";
     constexpr std::string_view AnotherPrompt = "ANOTHER GAME (Y/N) ?";
     constexpr std::string_view InitialsPrompt = "INPUT INITIALS:";
-    constexpr std::string_view TableLine = " ANY KEY TO RETURN TO GAME";
+    constexpr std::string_view TableLine = ReturnToGameLine;
     // Every third game's score is saved, so that long sessions keep the
     // score file busy.
     constexpr int SaveScoreEvery = 3;
