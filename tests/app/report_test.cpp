@@ -208,9 +208,9 @@ namespace {
         return record;
     }
 
-    // Far more sounds than the writer keeps in memory (some 2 MB of text
+    // Far more sounds than the writer keeps in memory (some 700 kB of text
     // each time), so most of them are read back from its temporary file.
-    constexpr int SoundsEachTime = 60000;
+    constexpr int SoundsEachTime = 20000;
 
     TEST(ReportWriter, AReportWrittenAgainLaterGoesOnFromTheEarlierOneAsJson)
     {
@@ -227,18 +227,18 @@ namespace {
         const std::optional<Json> first = ReadJson(early.str());
         const std::optional<Json> second = ReadJson(late.str());
         ASSERT_TRUE(first.has_value() && second.has_value());
-        ASSERT_EQ(first->at("sounds").size(), 60000u);
-        ASSERT_EQ(second->at("sounds").size(), 120000u);
+        ASSERT_EQ(first->at("sounds").size(), 20000u);
+        ASSERT_EQ(second->at("sounds").size(), 40000u);
         const Json& sounds = second->at("sounds");
         int outOfPlace = 0;
         for (std::size_t tick = 0; tick < sounds.size(); ++tick) {
             if (sounds[tick].at("tick").get<std::size_t>() != tick && outOfPlace++ < 5)
                 ADD_FAILURE() << "sound " << tick << " is " << sounds[tick].dump();
         }
-        EXPECT_EQ(sounds.at(59998).dump(), R"({"tick":59998,"hz":698,"ticks":0.2})");
-        EXPECT_EQ(sounds.at(59999).dump(), R"({"tick":59999,"bell":true})");
-        EXPECT_EQ(sounds.at(60000).dump(), R"({"tick":60000,"hz":700,"ticks":0.2})");
-        EXPECT_EQ(first->at("sounds").back().dump(), R"({"tick":59999,"bell":true})");
+        EXPECT_EQ(sounds.at(19998).dump(), R"({"tick":19998,"hz":298,"ticks":0.2})");
+        EXPECT_EQ(sounds.at(19999).dump(), R"({"tick":19999,"bell":true})");
+        EXPECT_EQ(sounds.at(20000).dump(), R"({"tick":20000,"hz":300,"ticks":0.2})");
+        EXPECT_EQ(first->at("sounds").back().dump(), R"({"tick":19999,"bell":true})");
         ASSERT_EQ(first->at("games").size(), 1u);
         ASSERT_EQ(second->at("games").size(), 2u);
         EXPECT_EQ(second->at("games").at(0).at("tick").get<int>(), 100);
@@ -271,14 +271,14 @@ namespace {
         };
         const std::vector<std::string> first = soundLines(early.str());
         const std::vector<std::string> second = soundLines(late.str());
-        ASSERT_EQ(first.size(), 60002u);
-        ASSERT_EQ(second.size(), 120002u);
-        EXPECT_EQ(first.front(), "sounds: 60000");
-        EXPECT_EQ(second.front(), "sounds: 120000");
+        ASSERT_EQ(first.size(), 20002u);
+        ASSERT_EQ(second.size(), 40002u);
+        EXPECT_EQ(first.front(), "sounds: 20000");
+        EXPECT_EQ(second.front(), "sounds: 40000");
         EXPECT_EQ(second[1], "  tick 0: 100 Hz for 0.2 ticks");
-        EXPECT_EQ(second[60000], "  tick 59999: bell");
-        EXPECT_EQ(second[60001], "  tick 60000: 700 Hz for 0.2 ticks");
-        EXPECT_EQ(second[120000], "  tick 119999: bell");
+        EXPECT_EQ(second[20000], "  tick 19999: bell");
+        EXPECT_EQ(second[20001], "  tick 20000: 300 Hz for 0.2 ticks");
+        EXPECT_EQ(second[40000], "  tick 39999: bell");
         EXPECT_TRUE(std::equal(first.begin() + 1, first.end() - 1, second.begin() + 1)) << "the early sounds changed";
         EXPECT_EQ(first.back(), "games: 1");
         EXPECT_EQ(second.back(), "games: 2");

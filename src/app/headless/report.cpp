@@ -234,7 +234,7 @@ namespace {
     }
 
     // Beyond this much the items go to the temporary file.
-    constexpr std::size_t PendingBytes = std::size_t { 1 } << 20;
+    constexpr std::size_t PendingBytes = std::size_t { 256 } << 10;
 
 } // namespace
 

@@ -81,7 +81,7 @@ struct Report {
 // The sounds and games of a run, each written down as it comes, and the whole
 // report made from them when asked. The report begins with how the run ended,
 // which is known only then, so what comes before that is kept: in memory up
-// to a megabyte, beyond it in a temporary file that goes when the writer
+// to a quarter of a megabyte, beyond it in a temporary file that goes when the writer
 // does. A run of any length thus keeps the same memory, and the report keeps
 // the members and bytes it has always had.
 class ReportWriter {
@@ -123,7 +123,7 @@ private:
 
     private:
         struct CloseFile {
-            void operator()(std::FILE* file) const { std::fclose(file); }
+            void operator()(std::FILE* stream) const { std::fclose(stream); }
         };
         std::unique_ptr<std::FILE, CloseFile> file {};
         bool noFile = false;
