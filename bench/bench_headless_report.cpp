@@ -5,6 +5,18 @@
 // the goals are under 1 ms of CPU a game without the log, under 1.5 ms with
 // it, and under 50 MB of memory for 3000 games with the log.
 // Run a Release build: bench_headless_report [games...] (default 100 3000)
+//
+// Measured on the shared 15-core machine at a load average of 24 (Release,
+// seed 1): without the log 3.1 ms of CPU a game (319 games/s), 3.8 MiB at
+// peak for 100 games and 4.3 MiB for 3000; with it 3.3-3.6 ms a game
+// (275-303 games/s), 4.3 MiB for 100 games and 4.5 MiB for 3000 (a report of
+// 347 MiB). Before the report was written as it went, the same machine gave
+// 173 MB for 100 games with the log, 526 MB for 300, and 6.7-7.3 ms a game.
+// The CPU goals are not met: some 80 % of a game's time is the game's own
+// drawing and rules (Machine::PutImage, SaveScreen and RestoreScreen of the
+// score table, CaptureTotal, CountCells, DrawBox), the autopilot and the
+// session's watching take the rest, and with the log most of the extra time
+// is the kernel writing the report's bytes.
 #include "app/headless/runner.hpp"
 
 #include <algorithm>
