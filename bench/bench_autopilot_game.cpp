@@ -27,11 +27,11 @@ int main(int argc, char** argv)
         zorvano::Session session(options, {}, out);
         const zorvano::SessionEnd end = session.Run();
         milliseconds.push_back((CpuSeconds() - start) * 1e3);
-        if (end.end != "program-ended" || session.Games().size() != 1) {
+        if (end.end != "program-ended" || session.GamesPlayed() != 1) {
             std::fprintf(stderr, "game %d did not end properly: %s %s\n", i + 1, end.end.c_str(), end.failure.c_str());
             return 1;
         }
-        const zorvano::GameRecord& record = session.Games().front();
+        const zorvano::GameRecord& record = *session.LastGame();
         moves += record.humanScore.value_or(0) + record.computerScore.value_or(0);
     }
     std::sort(milliseconds.begin(), milliseconds.end());

@@ -1,10 +1,17 @@
 // The report writers: the JSON is well formed and holds every field with the
 // values given, texts of any bytes come out as valid UTF-8, and the readable
-// form says the same.
+// form says the same. The report written as a run goes keeps every sound and
+// game in order however many there are, whenever it is written, and however
+// the run ends.
 #include "app/headless/report.hpp"
 #include "app/runner_support.hpp"
+#include "machine/host/forwarding_host.hpp"
+#include "support/scene.hpp"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <limits>
+#include <sstream>
 
 namespace zorvano {
 namespace {
@@ -139,6 +146,208 @@ namespace {
         const std::string json = ReportJson(report);
         for (const char* expected : { "\"ticks\":0.3333333333}", "\"ticks\":2}", "\"ticks\":18.2065}" })
             EXPECT_NE(json.find(expected), std::string::npos) << expected;
+    }
+
+    TEST(ReportJson, WritesLengthsOfAnyMagnitudeAsItAlwaysHas)
+    {
+        struct Case {
+            double ticks;
+            const char* expected;
+        };
+        const Case cases[] = {
+            { 0.0, "\"ticks\":0}" },
+            { -0.0, "\"ticks\":0}" },
+            { 1.991337299, "\"ticks\":1.991337299}" },
+            { 123456789012.0, "\"ticks\":123456789000}" },
+            { 1.5e15, "\"ticks\":1.5e+15}" },
+            { 1.234e-4, "\"ticks\":0.0001234}" },
+            { 1.234e-5, "\"ticks\":1.234e-05}" },
+            // Ten digits whose shortest form the JSON library finds only at
+            // seventeen.
+            { 1229.6077987734277, "\"ticks\":1229.6077990000001}" },
+            { std::numeric_limits<double>::infinity(), "\"ticks\":null}" },
+        };
+        // Every length three times over, so more lengths come than the
+        // writer keeps the texts of.
+        Report report = SampleReport();
+        report.sounds.emplace();
+        for (int round = 0; round < 3; ++round) {
+            for (const Case& test : cases)
+                report.sounds->push_back({ .frequencyHz = 440, .durationTicks = test.ticks });
+        }
+        const std::string json = ReportJson(report);
+        std::size_t at = json.find("\"sounds\":[");
+        for (std::size_t i = 0; i < report.sounds->size(); ++i) {
+            at = json.find("\"ticks\":", at);
+            ASSERT_NE(at, std::string::npos);
+            const std::size_t close = json.find('}', at);
+            EXPECT_EQ(json.substr(at, close + 1 - at), cases[i % std::size(cases)].expected) << "sound " << i;
+            at = close;
+        }
+    }
+
+    // A tone a tick, each with a pitch of its own, and a bell every
+    // thousandth tick.
+    void AddSounds(ReportWriter& writer, int first, int count)
+    {
+        for (int tick = first; tick < first + count; ++tick) {
+            const bool bell = tick % 1000 == 999;
+            writer.AddSound({ .kind = bell ? SoundEvent::Kind::Bell : SoundEvent::Kind::Tone,
+                .startPit = static_cast<std::uint64_t>(tick) * PitCountsPerTick,
+                .frequencyHz = 100 + tick % 900,
+                .durationTicks = 0.2 });
+        }
+    }
+
+    GameRecord GameAt(std::uint64_t tick)
+    {
+        GameRecord record;
+        record.tick = tick;
+        record.result = "IT'S A TIE!";
+        record.board.fill(std::string(23, 'R'));
+        return record;
+    }
+
+    // Far more sounds than the writer keeps in memory (some 700 kB of text
+    // each time), so most of them are read back from its temporary file.
+    constexpr int SoundsEachTime = 20000;
+
+    TEST(ReportWriter, AReportWrittenAgainLaterGoesOnFromTheEarlierOneAsJson)
+    {
+        ReportWriter writer(true, true);
+        AddSounds(writer, 0, SoundsEachTime);
+        writer.AddGame(GameAt(100));
+        std::ostringstream early;
+        ASSERT_TRUE(writer.Write(early, SampleReport()));
+        AddSounds(writer, SoundsEachTime, SoundsEachTime);
+        writer.AddGame(GameAt(200));
+        std::ostringstream late;
+        ASSERT_TRUE(writer.Write(late, SampleReport()));
+
+        const std::optional<Json> first = ReadJson(early.str());
+        const std::optional<Json> second = ReadJson(late.str());
+        ASSERT_TRUE(first.has_value() && second.has_value());
+        ASSERT_EQ(first->at("sounds").size(), 20000u);
+        ASSERT_EQ(second->at("sounds").size(), 40000u);
+        const Json& sounds = second->at("sounds");
+        int outOfPlace = 0;
+        for (std::size_t tick = 0; tick < sounds.size(); ++tick) {
+            if (sounds[tick].at("tick").get<std::size_t>() != tick && outOfPlace++ < 5)
+                ADD_FAILURE() << "sound " << tick << " is " << sounds[tick].dump();
+        }
+        EXPECT_EQ(sounds.at(19998).dump(), R"({"tick":19998,"hz":298,"ticks":0.2})");
+        EXPECT_EQ(sounds.at(19999).dump(), R"({"tick":19999,"bell":true})");
+        EXPECT_EQ(sounds.at(20000).dump(), R"({"tick":20000,"hz":300,"ticks":0.2})");
+        EXPECT_EQ(first->at("sounds").back().dump(), R"({"tick":19999,"bell":true})");
+        ASSERT_EQ(first->at("games").size(), 1u);
+        ASSERT_EQ(second->at("games").size(), 2u);
+        EXPECT_EQ(second->at("games").at(0).at("tick").get<int>(), 100);
+        EXPECT_EQ(second->at("games").at(1).at("tick").get<int>(), 200);
+        EXPECT_EQ(second->at("end").get<std::string>(), "script-ended");
+    }
+
+    TEST(ReportWriter, AReportWrittenAgainLaterGoesOnFromTheEarlierOneAsText)
+    {
+        ReportWriter writer(false, true);
+        AddSounds(writer, 0, SoundsEachTime);
+        writer.AddGame(GameAt(100));
+        std::ostringstream early;
+        ASSERT_TRUE(writer.Write(early, SampleReport()));
+        AddSounds(writer, SoundsEachTime, SoundsEachTime);
+        writer.AddGame(GameAt(200));
+        std::ostringstream late;
+        ASSERT_TRUE(writer.Write(late, SampleReport()));
+
+        const auto soundLines = [](const std::string& text) {
+            std::vector<std::string> lines;
+            std::istringstream in(text.substr(text.find("\nsounds: ") + 1));
+            std::string line;
+            std::getline(in, line);
+            lines.push_back(line);
+            while (std::getline(in, line) && line.starts_with("  tick "))
+                lines.push_back(line);
+            lines.push_back(line);
+            return lines;
+        };
+        const std::vector<std::string> first = soundLines(early.str());
+        const std::vector<std::string> second = soundLines(late.str());
+        ASSERT_EQ(first.size(), 20002u);
+        ASSERT_EQ(second.size(), 40002u);
+        EXPECT_EQ(first.front(), "sounds: 20000");
+        EXPECT_EQ(second.front(), "sounds: 40000");
+        EXPECT_EQ(second[1], "  tick 0: 100 Hz for 0.2 ticks");
+        EXPECT_EQ(second[20000], "  tick 19999: bell");
+        EXPECT_EQ(second[20001], "  tick 20000: 300 Hz for 0.2 ticks");
+        EXPECT_EQ(second[40000], "  tick 39999: bell");
+        EXPECT_TRUE(std::equal(first.begin() + 1, first.end() - 1, second.begin() + 1)) << "the early sounds changed";
+        EXPECT_EQ(first.back(), "games: 1");
+        EXPECT_EQ(second.back(), "games: 2");
+        EXPECT_NE(
+            late.str().find("  2. tick 200  YOU ?  COMPUTER ?  \"IT'S A TIE!\"  GridPattern 0\n"), std::string::npos);
+    }
+
+    // Closes the window, as a player would, at the first wait from a tick on.
+    class ClosedAt final : public ForwardingHost {
+    public:
+        ClosedAt(Host& host, std::uint64_t tick)
+            : ForwardingHost(host)
+            , closePit(tick * PitCountsPerTick)
+        {
+        }
+        void WaitUntil(std::uint64_t deadlinePit, WaitKind kind) override
+        {
+            if (inner.NowPit() >= closePit)
+                throw ProgramQuit {};
+            inner.WaitUntil(deadlinePit, kind);
+        }
+
+    private:
+        std::uint64_t closePit = 0;
+    };
+
+    TEST(StreamedReport, ARunEndedMidGameAfterManyGamesReportsEverySoundAndGame)
+    {
+        // Closed in the middle of a game some ten games in, when most of the
+        // sound log has gone to the temporary file.
+        test::TempFolder folder;
+        const RunnerOptions options {
+            .folder = folder.Path(), .json = true, .autopilot = true, .seed = 2, .games = 50
+        };
+        std::ostringstream out;
+        Session session(options, {}, out, [](Host& host) { return std::make_unique<ClosedAt>(host, 300000); });
+        const SessionEnd end = session.Run();
+        EXPECT_EQ(end.end, "program-ended");
+        ASSERT_TRUE(session.WriteReport(out, end));
+        const std::optional<Json> parsed = ReadJson(out.str());
+        ASSERT_TRUE(parsed.has_value()) << out.str().substr(0, 2000);
+        const Json& report = *parsed;
+        EXPECT_EQ(report.at("end").get<std::string>(), "program-ended");
+        EXPECT_GE(report.at("ticks").get<int>(), 300000);
+        const Json& games = report.at("games");
+        ASSERT_GE(games.size(), 8u);
+        ASSERT_LT(games.size(), 50u);
+        for (std::size_t i = 0; i < games.size(); ++i)
+            EXPECT_TRUE(test::EndedProperly(games[i])) << "game " << i + 1;
+
+        // The sounds go on in order from the title to the stop, every game
+        // heard, the unfinished one too.
+        const Json& sounds = report.at("sounds");
+        ASSERT_FALSE(sounds.empty());
+        std::vector<int> soundsOfGame(games.size() + 1, 0);
+        std::size_t game = 0;
+        int lastTick = 0;
+        for (const Json& sound : sounds) {
+            const int tick = sound.at("tick").get<int>();
+            ASSERT_GE(tick, lastTick) << sound.dump();
+            lastTick = tick;
+            while (game < games.size() && tick > games[game].at("tick").get<int>())
+                ++game;
+            ++soundsOfGame[game];
+        }
+        EXPECT_LE(lastTick, report.at("ticks").get<int>());
+        for (std::size_t i = 0; i < games.size(); ++i)
+            EXPECT_GT(soundsOfGame[i], 1000) << "the sounds of game " << i + 1;
+        EXPECT_GT(soundsOfGame.back(), 0) << "the sounds of the unfinished game";
     }
 
     TEST(PcText, EveryCodeBecomesOneValidCharacter)

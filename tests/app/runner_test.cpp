@@ -117,7 +117,8 @@ namespace {
         // and leaves the earlier file, and the game plays on exactly as in
         // the run whose write landed.
         struct Run {
-            std::vector<GameRecord> games;
+            std::size_t games = 0;
+            GameRecord last;
             std::string file;
         };
         const auto play = [](bool failWrites) {
@@ -134,7 +135,8 @@ namespace {
             EXPECT_TRUE(machine.WriteItem(1, "new", true));
             EXPECT_EQ(machine.CloseFile(1), !failWrites);
             EXPECT_EQ(session.Run().end, "program-ended");
-            run.games = session.Games();
+            run.games = session.GamesPlayed();
+            run.last = session.LastGame().value_or(GameRecord {});
             std::ifstream file(game.Path() / "ZORVANO.SCR", std::ios::binary);
             run.file.assign(std::istreambuf_iterator<char>(file), {});
             EXPECT_EQ(std::distance(std::filesystem::directory_iterator(game.Path()), {}), 1);
@@ -144,11 +146,11 @@ namespace {
         const Run written = play(false);
         EXPECT_EQ(full.file, "earlier\r\n");
         EXPECT_EQ(written.file, "new\r\n");
-        ASSERT_EQ(full.games.size(), 1u);
-        ASSERT_EQ(written.games.size(), 1u);
-        EXPECT_EQ(full.games[0].tick, written.games[0].tick);
-        EXPECT_EQ(full.games[0].result, written.games[0].result);
-        EXPECT_EQ(full.games[0].board, written.games[0].board);
+        ASSERT_EQ(full.games, 1u);
+        ASSERT_EQ(written.games, 1u);
+        EXPECT_EQ(full.last.tick, written.last.tick);
+        EXPECT_EQ(full.last.result, written.last.result);
+        EXPECT_EQ(full.last.board, written.last.board);
     }
 
     TEST_F(HeadlessRunner, QuittingEndsTheRunWithTheProgramsExitCode)

@@ -1,6 +1,6 @@
-// The soak: long autopilot sessions in keyboard and mouse mode, every game
-// played to a proper end, and the process's memory flat from the hundredth
-// game to the last. Under AddressSanitizer the same sessions are the sanitizer
+// The soak: long autopilot sessions in keyboard and mouse mode and with the
+// sound log, every game played to a proper end, and the process's memory flat
+// from the hundredth game to the last. Under AddressSanitizer the same sessions are the sanitizer
 // soak; its quarantine holds freed memory back, so there the memory figure
 // says nothing and LeakSanitizer checks for leaks instead.
 #include "app/runner_support.hpp"
@@ -35,18 +35,57 @@ namespace {
     constexpr long AllowedGrowthKb = 1024;
     constexpr bool MemoryIsMeaningful = ZORVANO_UNDER_ASAN == 0;
 
-    void Soak(const std::vector<std::string>& mode)
+    // The report of a run, its sound log left out: with it the report is
+    // tens of megabytes, a million tones. Only how many there are is kept.
+    struct SoakReport {
+        Json report {};
+        bool soundLog = false;
+        std::size_t sounds = 0;
+    };
+
+    std::optional<SoakReport> ReadSoakReport(const std::string& text)
+    {
+        SoakReport read;
+        std::size_t at = 0;
+        while ((at = text.find("{\"tick\":", at)) != std::string::npos) {
+            ++at;
+            ++read.sounds;
+        }
+        read.report = Json::parse(
+            text,
+            [&read](int depth, Json::parse_event_t event, Json& parsed) {
+                const bool soundLog = depth == 1 && event == Json::parse_event_t::key && parsed == "sounds";
+                read.soundLog = read.soundLog || soundLog;
+                return !soundLog;
+            },
+            false);
+        if (read.report.is_discarded() || !read.report.is_object())
+            return std::nullopt;
+        read.sounds -= read.report.at("games").size();
+        return read;
+    }
+
+    void Soak(const std::vector<std::string>& mode, bool sounds = false)
     {
         test::TempFolder folder;
-        // No sound log: a session this long would otherwise keep every tone
-        // of every game, and its growth would hide a leak.
-        std::vector<std::string> args { "--dir", folder.Path().string(), "--json", "--no-sounds", "--autopilot",
-            "--games", std::to_string(SoakGames), "--seed", "1" };
+        std::vector<std::string> args { "--dir", folder.Path().string(), "--json", "--autopilot", "--games",
+            std::to_string(SoakGames), "--seed", "1" };
+        if (!sounds)
+            args.emplace_back("--no-sounds");
         args.insert(args.end(), mode.begin(), mode.end());
-        const test::RunOutput run = test::RunRunner(args);
-        ASSERT_EQ(run.exitCode, 0) << run.err;
-        ASSERT_TRUE(run.report.has_value());
-        const Json& report = *run.report;
+        args.emplace_back("-");
+        std::istringstream in;
+        std::ostringstream out;
+        std::ostringstream err;
+        ASSERT_EQ(RunHeadless(args, in, out, err), 0) << err.str();
+        const std::optional<SoakReport> read = ReadSoakReport(out.str());
+        ASSERT_TRUE(read.has_value()) << "the report is not one JSON object";
+        const Json& report = read->report;
+        EXPECT_EQ(read->soundLog, sounds);
+        // Some three thousand tones a game.
+        if (sounds) {
+            EXPECT_GT(read->sounds, SoakGames * std::size_t { 2000 });
+        }
         EXPECT_EQ(report.at("end").get<std::string>(), "program-ended");
         const Json& games = report.at("games");
         ASSERT_EQ(games.size(), static_cast<std::size_t>(SoakGames));
@@ -101,6 +140,13 @@ namespace {
     TEST(Soak, ThreeHundredGamesWithTheMouse)
     {
         Soak({ "--mouse", "2" });
+    }
+
+    TEST(Soak, ThreeHundredGamesWithTheSoundLog)
+    {
+        // Every tone of every game goes into the report, none stays in
+        // memory.
+        Soak({}, true);
     }
 
 } // namespace

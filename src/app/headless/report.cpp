@@ -1,15 +1,18 @@
 // The report: reading what the run shows and writing it down, as JSON or as
 // text. Every game text is PC text (code page 437) and goes out as
-// UTF-8, so the JSON stays valid whatever the screen holds.
+// UTF-8, so the JSON stays valid whatever the screen holds. A game makes some
+// three thousand sounds, so a sound is written with std::to_chars straight
+// into the text, never through a JSON tree or printf.
 #include "app/headless/report.hpp"
 
 #include "board/board_rows.hpp"
 #include "machine/font/code_page_437.hpp"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <sstream>
 
 namespace zorvano {
@@ -53,19 +56,63 @@ namespace {
     // has always had.
     using Json = nlohmann::ordered_json;
 
-    // A tone's length as the report has always written it: ten significant
-    // digits, a whole number without a point, null when it is not finite.
-    Json JsonNumber(double value)
+    // The text of a whole number, appended.
+    template <typename Whole> void AppendWhole(std::string& out, Whole value)
+    {
+        std::array<char, 24> text {};
+        const auto end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
+        out.append(text.data(), end);
+    }
+
+    // A tone's length rounded to ten significant digits, as printf's "%.10g"
+    // writes it; false when it is not finite.
+    bool AppendTenDigits(std::string& out, double value, double& rounded)
     {
         if (!std::isfinite(value))
-            return nullptr;
+            return false;
         std::array<char, 32> text {};
-        std::snprintf(text.data(), text.size(), "%.10g", value);
-        const double rounded = std::strtod(text.data(), nullptr);
+        const auto end
+            = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::general, 10).ptr;
+        std::from_chars(text.data(), end, rounded);
+        out.append(text.data(), end);
+        return true;
+    }
+
+    // A tone's length as the JSON report has always written it: ten
+    // significant digits, a whole number without a point or an exponent,
+    // null when it is not finite, any other number as the JSON library
+    // writes it (which is not always the ten digits: its shortest form can
+    // run to seventeen).
+    std::string JsonLength(double value)
+    {
+        std::string text;
+        double rounded = 0;
+        if (!AppendTenDigits(text, value, rounded))
+            return "null";
         constexpr double LargestWhole = 1e15;
-        if (rounded == std::trunc(rounded) && std::abs(rounded) < LargestWhole)
-            return static_cast<long long>(rounded);
-        return rounded;
+        if (rounded == std::trunc(rounded) && std::abs(rounded) < LargestWhole) {
+            text.clear();
+            AppendWhole(text, static_cast<long long>(rounded));
+            return text;
+        }
+        return Json(rounded).dump();
+    }
+
+    void AppendTextSound(std::string& out, const SoundEvent& sound)
+    {
+        out += "  tick ";
+        AppendWhole(out, sound.startPit / PitCountsPerTick);
+        if (sound.kind == SoundEvent::Kind::Bell) {
+            out += ": bell\n";
+            return;
+        }
+        out += ": ";
+        AppendWhole(out, sound.frequencyHz);
+        out += " Hz for ";
+        double rounded = 0;
+        if (!AppendTenDigits(out, sound.durationTicks, rounded))
+            out += "null";
+        out += " ticks\n";
     }
 
     template <typename Value> Json JsonOptional(const std::optional<Value>& value)
@@ -106,19 +153,6 @@ namespace {
         return object;
     }
 
-    Json JsonSound(const SoundEvent& sound)
-    {
-        Json object = Json::object();
-        object["tick"] = sound.startPit / PitCountsPerTick;
-        if (sound.kind == SoundEvent::Kind::Bell) {
-            object["bell"] = true;
-            return object;
-        }
-        object["hz"] = sound.frequencyHz;
-        object["ticks"] = JsonNumber(sound.durationTicks);
-        return object;
-    }
-
     Json JsonGame(const GameRecord& record)
     {
         return Json {
@@ -133,15 +167,6 @@ namespace {
     }
 
     // ---- Text -------------------------------------------------------------
-
-    std::string Number(double value)
-    {
-        if (!std::isfinite(value))
-            return "null";
-        std::array<char, 32> text {};
-        std::snprintf(text.data(), text.size(), "%.10g", value);
-        return text.data();
-    }
 
     std::string OptionalText(const std::optional<int>& value)
     {
@@ -188,31 +213,28 @@ namespace {
         out << "\n";
     }
 
-    void TextSounds(std::ostringstream& out, const std::vector<SoundEvent>& sounds)
+    // The dump of a JSON value as the report has always made it: the
+    // screen's texts are UTF-8 already, but a result line read off the screen
+    // may hold other bytes, which must not make the line invalid.
+    std::string Dump(const Json& value)
     {
-        out << "sounds: " << sounds.size() << "\n";
-        for (const SoundEvent& sound : sounds) {
-            out << "  tick " << sound.startPit / PitCountsPerTick << ": ";
-            if (sound.kind == SoundEvent::Kind::Bell)
-                out << "bell\n";
-            else
-                out << sound.frequencyHz << " Hz for " << Number(sound.durationTicks) << " ticks\n";
-        }
+        return value.dump(-1, ' ', false, Json::error_handler_t::replace);
     }
 
-    void TextGames(std::ostringstream& out, const std::vector<GameRecord>& games)
+    void AppendTextGame(std::string& out, std::size_t number, const GameRecord& record)
     {
-        out << "games: " << games.size() << "\n";
-        for (std::size_t i = 0; i < games.size(); ++i) {
-            const GameRecord& record = games[i];
-            out << "  " << i + 1 << ". tick " << record.tick << "  YOU " << OptionalText(record.humanScore)
-                << "  COMPUTER " << OptionalText(record.computerScore) << "  \"" << record.result << "\"  GridPattern "
-                << record.GridPattern;
-            if (record.residentKb)
-                out << "  resident " << *record.residentKb << " kB";
-            out << "\n";
-        }
+        std::ostringstream line;
+        line << "  " << number << ". tick " << record.tick << "  YOU " << OptionalText(record.humanScore)
+             << "  COMPUTER " << OptionalText(record.computerScore) << "  \"" << record.result << "\"  GridPattern "
+             << record.GridPattern;
+        if (record.residentKb)
+            line << "  resident " << *record.residentKb << " kB";
+        line << "\n";
+        out += line.str();
     }
+
+    // Beyond this much the items go to the temporary file.
+    constexpr std::size_t PendingBytes = std::size_t { 256 } << 10;
 
 } // namespace
 
@@ -246,50 +268,207 @@ Report ObserveGame(Game& game, std::uint64_t ticks)
     return report;
 }
 
+namespace {
+
+    // A report whose sounds and games are all at hand, written whole.
+    std::string WholeReport(const Report& report, bool json)
+    {
+        ReportWriter writer(json, report.sounds.has_value());
+        if (report.sounds) {
+            for (const SoundEvent& sound : *report.sounds)
+                writer.AddSound(sound);
+        }
+        for (const GameRecord& record : report.games)
+            writer.AddGame(record);
+        std::ostringstream out;
+        static_cast<void>(writer.Write(out, report));
+        return out.str();
+    }
+
+} // namespace
+
 std::string ReportJson(const Report& report)
 {
-    Json object {
-        { "end", report.end },
-        { "exitCode", JsonOptional(report.exitCode) },
-        { "ticks", report.ticks },
-        { "screen", report.screen == ScreenMode::Graphics ? "graphics" : "text" },
-        { "text", JsonStrings(report.text) },
-        { "board", JsonStrings(report.board) },
-        { "state", JsonState(report.state) },
-    };
-    if (report.sounds) {
-        Json sounds = Json::array();
-        for (const SoundEvent& sound : *report.sounds)
-            sounds.push_back(JsonSound(sound));
-        object["sounds"] = std::move(sounds);
-    }
-    Json games = Json::array();
-    for (const GameRecord& record : report.games)
-        games.push_back(JsonGame(record));
-    object["games"] = std::move(games);
-    // The screen's texts are UTF-8 already; a result line read off the
-    // screen may hold other bytes, which must not make the line invalid.
-    return object.dump(-1, ' ', false, Json::error_handler_t::replace) + '\n';
+    return WholeReport(report, true);
 }
 
 std::string ReportText(const Report& report)
 {
-    std::ostringstream out;
-    out << "end: " << report.end << "\n"
-        << "exitCode: " << OptionalText(report.exitCode) << "\n"
-        << "ticks: " << report.ticks << "\n"
-        << "screen: " << (report.screen == ScreenMode::Graphics ? "graphics" : "text") << "\n"
-        << "text:\n";
-    for (const std::string& row : report.text)
-        out << "  |" << row << "|\n";
-    out << "board:\n";
-    for (const std::string& row : report.board)
-        out << "  " << row << "\n";
-    TextState(out, report.state);
-    if (report.sounds)
-        TextSounds(out, *report.sounds);
-    TextGames(out, report.games);
-    return out.str();
+    return WholeReport(report, false);
+}
+
+void ReportWriter::Items::Settle()
+{
+    if (pending.size() < PendingBytes || noFile)
+        return;
+    if (failed) {
+        // The report is lost already; what comes is not kept either.
+        pending.clear();
+        return;
+    }
+    if (!file) {
+        // An unnamed file, gone when it is closed or the process ends.
+        file.reset(std::tmpfile());
+        if (!file) {
+            noFile = true;
+            return;
+        }
+    }
+    if (std::fwrite(pending.data(), 1, pending.size(), file.get()) != pending.size())
+        failed = true;
+    pending.clear();
+}
+
+bool ReportWriter::Items::CopyTo(std::ostream& out)
+{
+    if (failed)
+        return false;
+    if (file) {
+        std::array<char, 64 * 1024> chunk {};
+        // The file is read from its start and left at its end for the
+        // items to come.
+        if (std::fflush(file.get()) != 0 || std::fseek(file.get(), 0, SEEK_SET) != 0)
+            return false;
+        std::size_t read = 0;
+        while ((read = std::fread(chunk.data(), 1, chunk.size(), file.get())) > 0)
+            out.write(chunk.data(), static_cast<std::streamsize>(read));
+        const bool whole = std::ferror(file.get()) == 0;
+        if (std::fseek(file.get(), 0, SEEK_END) != 0 || !whole)
+            return false;
+    }
+    out.write(pending.data(), static_cast<std::streamsize>(pending.size()));
+    return true;
+}
+
+ReportWriter::ReportWriter(bool asJson, bool keep)
+    : json(asJson)
+    , keepSounds(keep)
+{
+}
+
+ReportWriter::~ReportWriter() = default;
+
+void ReportWriter::AddSound(const SoundEvent& sound)
+{
+    if (!keepSounds)
+        return;
+    if (json) {
+        if (sounds.count > 0)
+            sounds.pending += ',';
+        AppendJsonSound(sounds.pending, sound);
+    } else {
+        AppendTextSound(sounds.pending, sound);
+    }
+    ++sounds.count;
+    sounds.Settle();
+}
+
+void ReportWriter::AddGame(const GameRecord& record)
+{
+    if (json) {
+        if (games.count > 0)
+            games.pending += ',';
+        games.pending += Dump(JsonGame(record));
+    } else {
+        AppendTextGame(games.pending, games.count + 1, record);
+    }
+    ++games.count;
+    games.Settle();
+}
+
+void ReportWriter::AppendJsonLength(std::string& out, double ticks)
+{
+    const std::size_t kept = std::min(lengthsMet, LengthsKept);
+    for (std::size_t i = 0; i < kept; ++i) {
+        if (lengthTexts[i].first == ticks) {
+            out += lengthTexts[i].second;
+            return;
+        }
+    }
+    // A new length takes the place of the one kept longest.
+    auto& [value, text] = lengthTexts[lengthsMet++ % LengthsKept];
+    value = ticks;
+    text = JsonLength(ticks);
+    out += text;
+}
+
+void ReportWriter::AppendJsonSound(std::string& out, const SoundEvent& sound)
+{
+    out += "{\"tick\":";
+    AppendWhole(out, sound.startPit / PitCountsPerTick);
+    if (sound.kind == SoundEvent::Kind::Bell) {
+        out += ",\"bell\":true}";
+        return;
+    }
+    out += ",\"hz\":";
+    AppendWhole(out, sound.frequencyHz);
+    out += ",\"ticks\":";
+    AppendJsonLength(out, sound.durationTicks);
+    out += '}';
+}
+
+void ReportWriter::WriteHead(std::ostream& out, const Report& head) const
+{
+    const std::string_view screen = head.screen == ScreenMode::Graphics ? "graphics" : "text";
+    if (json) {
+        const Json object {
+            { "end", head.end },
+            { "exitCode", JsonOptional(head.exitCode) },
+            { "ticks", head.ticks },
+            { "screen", screen },
+            { "text", JsonStrings(head.text) },
+            { "board", JsonStrings(head.board) },
+            { "state", JsonState(head.state) },
+        };
+        // The object goes on with the sounds and games: its closing brace
+        // comes after them.
+        const std::string text = Dump(object);
+        out.write(text.data(), static_cast<std::streamsize>(text.size() - 1));
+        return;
+    }
+    std::ostringstream text;
+    text << "end: " << head.end << "\n"
+         << "exitCode: " << OptionalText(head.exitCode) << "\n"
+         << "ticks: " << head.ticks << "\n"
+         << "screen: " << screen << "\n"
+         << "text:\n";
+    for (const std::string& row : head.text)
+        text << "  |" << row << "|\n";
+    text << "board:\n";
+    for (const std::string& row : head.board)
+        text << "  " << row << "\n";
+    TextState(text, head.state);
+    out << text.str();
+}
+
+bool ReportWriter::Write(std::ostream& out, const Report& head)
+{
+    WriteHead(out, head);
+    bool whole = true;
+    if (json) {
+        if (keepSounds) {
+            out << ",\"sounds\":[";
+            whole = sounds.CopyTo(out) && whole;
+            out << ']';
+        }
+        out << ",\"games\":[";
+        whole = games.CopyTo(out) && whole;
+        out << "]}\n";
+    } else {
+        if (keepSounds) {
+            out << "sounds: " << sounds.count << "\n";
+            whole = sounds.CopyTo(out) && whole;
+        }
+        out << "games: " << games.count << "\n";
+        whole = games.CopyTo(out) && whole;
+    }
+    out.flush();
+    failure.clear();
+    if (!whole)
+        failure = "the report's temporary file failed";
+    else if (!out)
+        failure = "the report cannot be written";
+    return failure.empty();
 }
 
 } // namespace zorvano

@@ -1,6 +1,7 @@
 // The runner's report: how the run ended, what the screen shows, the board's
 // letters, the game's variables, what was heard and the games played, as
-// readable text or as one JSON object.
+// readable text or as one JSON object. A whole run's report is written as the
+// run goes (ReportWriter), so its memory stays the same however long it runs.
 #pragma once
 
 #include "board/board_rows.hpp"
@@ -9,8 +10,13 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zorvano {
@@ -71,5 +77,74 @@ struct Report {
 [[nodiscard]] std::string ReportJson(const Report& report);
 // The report as readable text.
 [[nodiscard]] std::string ReportText(const Report& report);
+
+// The sounds and games of a run, each written down as it comes, and the whole
+// report made from them when asked. The report begins with how the run ended,
+// which is known only then, so what comes before that is kept: in memory up
+// to a quarter of a megabyte, beyond it in a temporary file that goes when the writer
+// does. A run of any length thus keeps the same memory, and the report keeps
+// the members and bytes it has always had.
+class ReportWriter {
+public:
+    // As JSON or as text; the sound log is written only when keepSounds.
+    ReportWriter(bool json, bool keepSounds);
+    ~ReportWriter();
+    ReportWriter(const ReportWriter&) = delete;
+    ReportWriter& operator=(const ReportWriter&) = delete;
+
+    // A sound as it is played; dropped when the report keeps no sound log.
+    void AddSound(const SoundEvent& sound);
+    // A game as it ends.
+    void AddGame(const GameRecord& record);
+
+    // Writes the whole report: what head shows (its sounds and games are not
+    // looked at), then every sound and game added so far. May be called
+    // again later, with more added. False when the report cannot be written
+    // whole: the temporary file or out failed.
+    [[nodiscard]] bool Write(std::ostream& out, const Report& head);
+
+    // Why the last Write failed, in a few words.
+    [[nodiscard]] const std::string& Failure() const { return failure; }
+
+private:
+    // Items written as text, one after the other: in memory while they are
+    // few, then in a temporary file.
+    class Items {
+    public:
+        std::size_t count = 0;
+        // The text of the items not yet in the file; Settle moves it there.
+        std::string pending {};
+        // Moves pending into the file once it is large. Where no temporary
+        // file can be made, the items stay in memory, as all of them did
+        // before the report was written as it goes.
+        void Settle();
+        // Every item so far, into out; false when the file failed.
+        [[nodiscard]] bool CopyTo(std::ostream& out);
+
+    private:
+        struct CloseFile {
+            void operator()(std::FILE* stream) const { std::fclose(stream); }
+        };
+        std::unique_ptr<std::FILE, CloseFile> file {};
+        bool noFile = false;
+        bool failed = false;
+    };
+
+    bool json = false;
+    bool keepSounds = true;
+    // The JSON texts of the tone lengths met lately, each beside its length:
+    // a game plays a handful of lengths over and over, and the JSON
+    // library's text of a number takes long to make.
+    static constexpr std::size_t LengthsKept = 8;
+    std::array<std::pair<double, std::string>, LengthsKept> lengthTexts {};
+    std::size_t lengthsMet = 0;
+    Items sounds {};
+    Items games {};
+    std::string failure {};
+
+    void WriteHead(std::ostream& out, const Report& head) const;
+    void AppendJsonSound(std::string& out, const SoundEvent& sound);
+    void AppendJsonLength(std::string& out, double ticks);
+};
 
 } // namespace zorvano

@@ -12,6 +12,7 @@
 #include <array>
 #include <fstream>
 #include <ostream>
+#include <sstream>
 #include <stdexcept>
 
 namespace zorvano {
@@ -82,8 +83,9 @@ Session::Session(
     const RunnerOptions& o, const std::vector<ScriptCommand>& commands, std::ostream& output, const HostWrapper& wrap)
     : options(o)
     , out(output)
+    , report(o.json, o.keepSounds)
     , headless(std::make_unique<HeadlessHost>(HostOptions(o)))
-    , host(std::make_unique<SessionHost>(*headless, o.keepSounds))
+    , host(std::make_unique<SessionHost>(*headless, report))
     , wrapper(wrap ? wrap(*host) : nullptr)
     , machine(std::make_unique<Machine>(wrapper ? *wrapper : static_cast<Host&>(*host)))
     , game(std::make_unique<Game>(*machine))
@@ -145,7 +147,7 @@ void Session::AddCommand(const ScriptCommand& command)
         };
         break;
     case CommandKind::Report:
-        input.action = [this] { out << ReportOutput(std::nullopt) << std::flush; };
+        input.action = [this] { static_cast<void>(WriteReport(out, std::nullopt)); };
         break;
     }
     headless->Add(std::move(input));
@@ -170,21 +172,19 @@ SessionEnd Session::Run()
     }
 }
 
-Report Session::MakeReport(const std::optional<SessionEnd>& end) const
+bool Session::WriteReport(std::ostream& to, const std::optional<SessionEnd>& end)
 {
-    Report report = ObserveGame(*game, headless->Ticks());
-    report.end = end ? end->end : "running";
-    report.exitCode = end ? end->programExitCode : std::nullopt;
-    if (options.keepSounds)
-        report.sounds = headless->Sounds();
-    report.games = host->Games();
-    return report;
+    Report head = ObserveGame(*game, headless->Ticks());
+    head.end = end ? end->end : "running";
+    head.exitCode = end ? end->programExitCode : std::nullopt;
+    return report.Write(to, head);
 }
 
-std::string Session::ReportOutput(const std::optional<SessionEnd>& end) const
+std::string Session::ReportOutput(const std::optional<SessionEnd>& end)
 {
-    const Report report = MakeReport(end);
-    return options.json ? ReportJson(report) : ReportText(report);
+    std::ostringstream text;
+    static_cast<void>(WriteReport(text, end));
+    return text.str();
 }
 
 int RunHeadless(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err)
@@ -228,7 +228,10 @@ int RunHeadless(const std::vector<std::string>& args, std::istream& in, std::ost
     const SessionEnd end = session.Run();
     if (!end.failure.empty())
         err << "zorvano-headless: " << end.failure << "\n";
-    out << session.ReportOutput(end);
+    if (!session.WriteReport(out, end)) {
+        err << "zorvano-headless: " << session.ReportFailure() << "\n";
+        return 1;
+    }
     return end.runnerExitCode;
 }
 

@@ -51,16 +51,24 @@ public:
     // autopilot does not know, an error of the machine). Call once.
     [[nodiscard]] SessionEnd Run();
 
-    // The report of the run as it stands (end "running" before Run ends).
-    [[nodiscard]] Report MakeReport(const std::optional<SessionEnd>& end) const;
-    [[nodiscard]] std::string ReportOutput(const std::optional<SessionEnd>& end) const;
+    // Writes the report of the run as it stands (end "running" before Run
+    // ends) to the stream; false when it cannot be written whole, and then
+    // ReportFailure says why.
+    [[nodiscard]] bool WriteReport(std::ostream& to, const std::optional<SessionEnd>& end);
+    [[nodiscard]] const std::string& ReportFailure() const { return report.Failure(); }
+    // The same report as a text, for a short run.
+    [[nodiscard]] std::string ReportOutput(const std::optional<SessionEnd>& end);
 
-    [[nodiscard]] const std::vector<GameRecord>& Games() const { return host->Games(); }
+    // How many games have ended, and the last of them; the report holds
+    // them all.
+    [[nodiscard]] std::size_t GamesPlayed() const { return host->GamesPlayed(); }
+    [[nodiscard]] const std::optional<GameRecord>& LastGame() const { return host->LastGame(); }
     [[nodiscard]] Game& GameOfRun() { return *game; }
 
 private:
     RunnerOptions options;
     std::ostream& out;
+    ReportWriter report;
     std::unique_ptr<HeadlessHost> headless;
     std::unique_ptr<SessionHost> host;
     std::unique_ptr<Host> wrapper;

@@ -77,10 +77,10 @@ std::optional<long> ResidentKb()
     return residentPages * (pageBytes / 1024);
 }
 
-SessionHost::SessionHost(HeadlessHost& h, bool keep)
+SessionHost::SessionHost(HeadlessHost& h, ReportWriter& r)
     : ForwardingHost(h)
     , headless(h)
-    , keepSounds(keep)
+    , report(r)
 {
 }
 
@@ -101,8 +101,9 @@ void SessionHost::Present(const Frame& frame)
 
 void SessionHost::PlaySound(const SoundEvent& sound)
 {
-    if (keepSounds)
-        headless.PlaySound(sound);
+    // Written down at once rather than logged by the headless host, so a
+    // run of many games keeps no sound in memory.
+    report.AddSound(sound);
 }
 
 void SessionHost::WatchScreen()
@@ -152,7 +153,9 @@ void SessionHost::RecordGame()
         }
     }
     record.residentKb = ResidentKb();
-    games.push_back(std::move(record));
+    report.AddGame(record);
+    ++gamesPlayed;
+    lastGame = std::move(record);
 }
 
 } // namespace zorvano

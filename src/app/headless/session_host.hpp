@@ -1,6 +1,7 @@
 // The host a runner's session runs the game on: the headless host, with the
-// runner watching every change of the screen. It notes each game's end as the result box and
-// the score line show it, and keeps the sound log only when asked to.
+// runner watching every change of the screen. It notes each game's end as the
+// result box and the score line show it, and hands every game and every sound
+// to the report as they come, keeping none of them.
 #pragma once
 
 #include "app/headless/report.hpp"
@@ -28,19 +29,21 @@ struct ScoreCounts {
 
 class SessionHost final : public ForwardingHost {
 public:
-    SessionHost(HeadlessHost& headless, bool keepSounds);
+    // Games and sounds go to report, which must outlive the host.
+    SessionHost(HeadlessHost& headless, ReportWriter& report);
 
     // Starts watching the game for its ends; until then the screen passes unseen.
     void Watch(Game& game);
-    // The games whose result box has been seen, in order.
-    [[nodiscard]] const std::vector<GameRecord>& Games() const { return games; }
+    // How many games' result boxes have been seen, and the last of them.
+    [[nodiscard]] std::size_t GamesPlayed() const { return gamesPlayed; }
+    [[nodiscard]] const std::optional<GameRecord>& LastGame() const { return lastGame; }
 
     void Present(const Frame& frame) override;
     void PlaySound(const SoundEvent& sound) override;
 
 private:
     HeadlessHost& headless;
-    bool keepSounds = true;
+    ReportWriter& report;
     // Not owned: the game lives beside this host in the session.
     Game* game = nullptr;
     // The machine's pixels, which live as long as the machine does.
@@ -49,7 +52,8 @@ private:
     // The sample-point colours of the cells the result box covers, at the
     // last change of the screen before it was drawn.
     std::array<std::uint8_t, 24> underBox {};
-    std::vector<GameRecord> games {};
+    std::size_t gamesPlayed = 0;
+    std::optional<GameRecord> lastGame {};
 
     void WatchScreen();
     void RecordGame();

@@ -1,0 +1,123 @@
+// zorvano-headless at scale: one batch of autopilot games a run, the whole
+// JSON report written to a file, with and without the sound log. Each run is
+// a child process, so its CPU time and its peak resident memory are its own
+// (wait4's rusage). Prints CPU per game, games per second and peak memory;
+// the goals are under 1 ms of CPU a game without the log, under 1.5 ms with
+// it, and under 50 MB of memory for 3000 games with the log.
+// Run a Release build: bench_headless_report [games...] (default 100 3000)
+//
+// Measured on the shared 15-core machine at a load average of 24 (Release,
+// seed 1): without the log 3.1 ms of CPU a game (319 games/s), 3.8 MiB at
+// peak for 100 games and 4.3 MiB for 3000; with it 3.3-3.6 ms a game
+// (275-303 games/s), 4.3 MiB for 100 games and 4.5 MiB for 3000 (a report of
+// 347 MiB). Before the report was written as it went, the same machine gave
+// 173 MB for 100 games with the log, 526 MB for 300, and 6.7-7.3 ms a game.
+// The CPU goals are not met: some 80 % of a game's time is the game's own
+// drawing and rules (Machine::PutImage, SaveScreen and RestoreScreen of the
+// score table, CaptureTotal, CountCells, DrawBox), the autopilot and the
+// session's watching take the rest, and with the log most of the extra time
+// is the kernel writing the report's bytes.
+#include "app/headless/runner.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Figures {
+    double cpuSeconds = 0;
+    double wallSeconds = 0;
+    long peakKb = 0;
+    std::uintmax_t reportBytes = 0;
+};
+
+double Seconds(const timeval& time)
+{
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) * 1e-6;
+}
+
+// One run of the program in a child process, in a folder of its own; false
+// when the run did not end as a whole batch does.
+bool RunBatch(const std::filesystem::path& folder, int games, bool sounds, Figures& figures)
+{
+    const std::filesystem::path game = folder / "game";
+    const std::filesystem::path report = folder / "report.json";
+    std::filesystem::create_directory(game);
+    std::vector<std::string> args { "--dir", game.string(), "--json", "--autopilot", "--games", std::to_string(games),
+        "--seed", "1" };
+    if (!sounds)
+        args.push_back("--no-sounds");
+
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        std::ofstream out(report, std::ios::binary);
+        std::istringstream in;
+        const int code = zorvano::RunHeadless(args, in, out, std::cerr);
+        out.close();
+        std::_Exit(code == 0 && out ? 0 : 1);
+    }
+    int status = 0;
+    rusage usage {};
+    if (wait4(child, &status, 0, &usage) != child)
+        return false;
+    figures.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    figures.cpuSeconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+    figures.peakKb = usage.ru_maxrss;
+    std::error_code error;
+    figures.reportBytes = std::filesystem::file_size(report, error);
+    std::filesystem::remove_all(game, error);
+    std::filesystem::remove(report, error);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<int> batches;
+    for (int i = 1; i < argc; ++i)
+        batches.push_back(std::max(1, std::atoi(argv[i])));
+    if (batches.empty())
+        batches = { 100, 3000 };
+
+    std::string pattern = (std::filesystem::temp_directory_path() / "bench_headless_report.XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        std::perror("bench_headless_report: cannot make a temporary folder");
+        return 1;
+    }
+    const std::filesystem::path folder = pattern;
+    int failed = 0;
+    for (const bool sounds : { false, true }) {
+        for (const int games : batches) {
+            Figures figures;
+            if (!RunBatch(folder, games, sounds, figures)) {
+                std::fprintf(stderr, "%d games %s the sound log: the run failed\n", games, sounds ? "with" : "without");
+                ++failed;
+                continue;
+            }
+            std::printf("%5d games %-7s the sound log: CPU %.3f ms a game (goal: under %s), %.0f games/s of CPU, "
+                        "%.0f games/s of wall time, peak memory %.1f MiB, report %.1f MiB\n",
+                games, sounds ? "with" : "without", figures.cpuSeconds * 1e3 / games, sounds ? "1.5 ms" : "1 ms",
+                games / figures.cpuSeconds, games / figures.wallSeconds, static_cast<double>(figures.peakKb) / 1024,
+                static_cast<double>(figures.reportBytes) / (1024 * 1024));
+            std::fflush(stdout);
+        }
+    }
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+    return failed == 0 ? 0 : 1;
+}
