@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up what is missing, then builds and runs every test twice: once with
 # g++ and warnings as errors, once with clang under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then plays the browser page in headless Chromium.
+# UndefinedBehaviorSanitizer, and plays the browser page in headless Chromium
+# beside them.
 # ZORVANO_FUZZ_SECONDS > 0 adds a fuzz campaign of that many seconds in all,
 # shared among the fuzz targets; ZORVANO_JOBS caps the parallel builds and
 # tests on a shared machine; ZORVANO_WEB_TEST=0 leaves the browser page out
@@ -17,18 +18,51 @@ echo "== layering and format"
 bash scripts/check_layers.sh
 bash scripts/check_format.sh
 
-echo "== g++, warnings as errors"
+echo "== g++, warnings as errors: the build"
 cmake -S . -B build/gcc -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ -DZORVANO_WERROR=ON >/dev/null
 cmake --build build/gcc -j"$jobs"
-ctest --test-dir build/gcc --output-on-failure -j"$jobs"
 
-echo "== clang, AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DZORVANO_WERROR=ON \
-  -DZORVANO_SANITIZE=ON -DZORVANO_FUZZ=ON >/dev/null
+# At -O1, which the sanitizers' own guides advise: at -O0 a game starved of
+# the processor asks for its sounds late, and the suite takes twice as long.
+echo "== clang, AddressSanitizer and UndefinedBehaviorSanitizer: the build"
+cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCMAKE_CXX_COMPILER=clang++ \
+  -DZORVANO_WERROR=ON -DZORVANO_SANITIZE=ON -DZORVANO_FUZZ=ON >/dev/null
 cmake --build build/asan -j"$jobs"
+
+# The tests of both builds in one ctest, so that its scheduler runs the long
+# ones of both side by side, from the start, and the scenes that judge the
+# timing of sound take their turns across both; the browser page plays
+# beside them. What failed in which build is listed at the end.
+web_test=${ZORVANO_WEB_TEST:-1}
+web_pid=
+if [ "$web_test" != 0 ]; then
+  echo "== the browser page: its build"
+  bash scripts/setup.sh web-test
+  bash web.sh --no-serve
+  bash web/test/run.sh >build/web_test.log 2>&1 &
+  web_pid=$!
+  # Not left playing when the tests are stopped.
+  trap '[ -z "$web_pid" ] || kill "$web_pid" 2>/dev/null' EXIT
+fi
+echo "== the tests of both builds (g++ in build/gcc, the sanitizers' in build/asan)"
+mkdir -p build/all
+printf 'subdirs("%s/build/gcc" "%s/build/asan")\n' "$PWD" "$PWD" >build/all/CTestTestfile.cmake
+tests_status=0
 ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1} \
 UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
-  ctest --test-dir build/asan --output-on-failure -j"$jobs"
+  ctest --test-dir build/all --output-on-failure -j"$jobs" || tests_status=$?
+if [ "$tests_status" != 0 ]; then
+  echo "!! failed, with the program each ran:"
+  ctest --test-dir build/all --rerun-failed --show-only -V | grep -E '^ *(Test command|Test +#)' || true
+fi
+web_status=0
+if [ -n "$web_pid" ]; then
+  wait "$web_pid" || web_status=$?
+  web_pid=
+  echo "== the browser page"
+  cat build/web_test.log
+fi
+[ "$tests_status" = 0 ] && [ "$web_status" = 0 ] || exit 1
 
 if [ "$fuzz_seconds" -gt 0 ]; then
   # The campaign's time shared among the targets, each from its own corpus
@@ -51,10 +85,7 @@ if [ "$fuzz_seconds" -gt 0 ]; then
     TMPDIR="$work/tmp" build/asan/fuzz/"$name" -max_total_time="$share" -timeout=10 -artifact_prefix=build/asan/fuzz/ "$work/$corpus"
   done
 fi
-echo "== the browser page"
-if [ "${ZORVANO_WEB_TEST:-1}" = 0 ]; then
+if [ "$web_test" = 0 ]; then
   echo "!! browser page NOT tested (ZORVANO_WEB_TEST=0)"
-else
-  bash web/test/run.sh
 fi
 echo "== all tests passed"

@@ -19,7 +19,11 @@ fail() {
 # From the bottom up: a layer may include its own and those below it.
 declare -A rank=([machine]=0 [board]=1 [opponent]=2 [records]=3 [controls]=4 [flow]=5 [app]=6)
 
-# The path with "." and ".." taken out, by string alone.
+# The helpers below answer in REPLY rather than on stdout: the check runs
+# them for every include of the tree, and a subshell for each answer made
+# it take seconds.
+
+# The path with "." and ".." taken out, by string alone, into REPLY.
 normalize() {
   local piece pieces=() IFS=/
   for piece in $1; do
@@ -29,37 +33,55 @@ normalize() {
     *) pieces+=("$piece") ;;
     esac
   done
-  echo "${pieces[*]}"
+  REPLY="${pieces[*]}"
 }
 
-# The layer a path under src/ belongs to; nothing outside the layers.
+# The folder a path is in, as dirname says it, into REPLY.
+folder_of() {
+  case "$1" in
+  */*) REPLY=${1%/*} ;;
+  *) REPLY=. ;;
+  esac
+}
+
+# The layer a path under src/ belongs to into REPLY; empty outside the
+# layers.
 layer_of() {
+  REPLY=
   local rest=${1#src/}
   [ "$rest" != "$1" ] || return 0
   local layer=${rest%%/*}
-  [ -n "${rank[$layer]+set}" ] && echo "$layer"
+  [ -n "${rank[$layer]+set}" ] && REPLY=$layer
+  return 0
 }
 
-# The file an include names, as the compiler finds it: a quoted name beside
-# the including file first, then from src/, as the build's include path.
+# The file an include names, as the compiler finds it, into REPLY: a quoted
+# name beside the including file first, then from src/, as the build's
+# include path.
 resolve() {
   local file=$1 quote=$2 name=$3
-  local beside root
-  beside=$(normalize "$(dirname "$file")/$name")
-  root=$(normalize "src/$name")
+  local beside root folder
+  folder_of "$file"
+  normalize "$REPLY/$name"
+  beside=$REPLY
+  normalize "src/$name"
+  root=$REPLY
   if [ "$quote" = '"' ]; then
     case "$name" in
     ./* | ../*)
-      echo "$beside"
+      REPLY=$beside
       return
       ;;
     esac
-    if [ -e "$beside" ] || { [ ! -e "$root" ] && [ -d "$(dirname "$beside")" ] && [ "$(dirname "$name")" != . ]; }; then
-      echo "$beside"
+    folder_of "$beside"
+    folder=$REPLY
+    folder_of "$name"
+    if [ -e "$beside" ] || { [ ! -e "$root" ] && [ -d "$folder" ] && [ "$REPLY" != . ]; }; then
+      REPLY=$beside
       return
     fi
   fi
-  echo "$root"
+  REPLY=$root
 }
 
 include_pattern='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]'
@@ -83,10 +105,13 @@ while IFS= read -r hit; do
   [[ "$text" =~ $name_pattern ]] || continue
   quote=${BASH_REMATCH[1]}
   name=${BASH_REMATCH[2]}
-  from=$(layer_of "$file")
+  layer_of "$file"
+  from=$REPLY
   [ -n "$from" ] || continue
-  target=$(resolve "$file" "$quote" "$name")
-  to=$(layer_of "$target")
+  resolve "$file" "$quote" "$name"
+  target=$REPLY
+  layer_of "$target"
+  to=$REPLY
   [ -n "$to" ] || continue
   where="$file:${rest%%:*}: $text"
   if [ "${rank[$to]}" -gt "${rank[$from]}" ]; then

@@ -1,11 +1,11 @@
 // zorvano-headless run by script: the title to the coin toss, screenshots,
 // timed keys, waits, clicks, reports along the way, and how a run ends.
+#include "app/headless/script.hpp"
 #include "app/runner_support.hpp"
 #include "support/scene.hpp"
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -283,21 +283,30 @@ namespace {
     TEST_F(HeadlessRunner, ManyTimedLinesInRandomOrderAreSortedOnce)
     {
         // 100,000 lines in random order took seconds when each was put in
-        // place one by one; sorted once they take a fraction of one.
+        // place one by one. Sorted once they take some n log2 n = 1.7
+        // million comparisons; one by one they took up to n * n / 2. (How
+        // long the runner takes over them is measured by
+        // bench/bench_timed_script.)
         std::vector<int> ticks(100000);
         std::iota(ticks.begin(), ticks.end(), 100000);
         std::shuffle(ticks.begin(), ticks.end(), std::mt19937 { 1 });
         std::string script;
         for (const int tick : ticks)
             script += "at " + std::to_string(tick) + " key x\n";
-        const auto start = std::chrono::steady_clock::now();
+        const ParsedScript parsed = ParseScript(script);
+        ASSERT_FALSE(parsed.error.has_value());
+        const TimedOrder order = TimedInTickOrder(parsed.commands);
+        ASSERT_EQ(order.commands.size(), 100000u);
+        EXPECT_EQ(*order.commands.front()->atTick, 100000u);
+        EXPECT_EQ(*order.commands.back()->atTick, 199999u);
+        EXPECT_TRUE(std::is_sorted(order.commands.begin(), order.commands.end(),
+            [](const ScriptCommand* a, const ScriptCommand* b) { return *a->atTick < *b->atTick; }));
+        EXPECT_LE(order.comparisons, 1'700'000u);
+
         const test::RunOutput run = RunRunner(Args({ "--no-sounds" }), script);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ASSERT_EQ(run.exitCode, 0) << run.err;
         ASSERT_TRUE(run.report.has_value());
         EXPECT_GE(run.report->at("ticks").get<int>(), 199999);
-        // Generous for a sanitizer build; the unsorted way is far beyond it.
-        EXPECT_LT(seconds, 3.0);
     }
 
     TEST_F(HeadlessRunner, TheReadableReportIsTheDefault)

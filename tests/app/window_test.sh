@@ -24,6 +24,8 @@
 #             with a NOMOUSE file, or by clicks) replayed by zorvano-headless
 #             to the board and score line shown before Q, whole and cut after
 #             every line, and played back with --replay to the same board
+#             (the cuts beside the playback, which takes as long as the
+#             recording)
 #   record-signals
 #             SIGINT and SIGTERM end --record and --replay with 0 within a
 #             few seconds, and the recording ends in a whole line that
@@ -75,11 +77,13 @@ export XDG_CONFIG_HOME="$work/config"
 xvfb_pid=
 wm_pid=
 game_pid=
+cuts_pid=
 window=
 code=
 
 cleanup() {
     [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+    [ -n "$cuts_pid" ] && kill "$cuts_pid" 2>/dev/null
     [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     wait 2>/dev/null
@@ -332,6 +336,36 @@ wait_for_board_letters() {
     fail "the replay never showed the recorded board"
 }
 
+# The whole recording ends the program with 0; cut after any line it still
+# replays, without a complaint. Runs beside the scene (in its own folder,
+# calling no fail): the verdict goes to $work/cuts/verdict and the status
+# says whether it passed.
+replay_every_cut() {
+    local headless lines cut code
+    headless=$(dirname "$zorvano")/zorvano-headless
+    mkdir -p "$work/cuts"
+    lines=$(wc -l <"$work/recording")
+    for cut in $(seq 1 "$lines") whole; do
+        rm -rf "$work/cuts/replay" && cp -a "$work/start" "$work/cuts/replay"
+        if [ "$cut" = whole ]; then
+            cp "$work/recording" "$work/cuts/cut"
+        else
+            head -n "$cut" "$work/recording" >"$work/cuts/cut"
+        fi
+        "$headless" --no-sounds --dir "$work/cuts/replay" "$work/cuts/cut" >"$work/cuts/out" 2>"$work/cuts/err"
+        code=$?
+        if [ "$code" != 0 ] || [ -s "$work/cuts/err" ]; then
+            echo "cut after line $cut the recording replayed with exit code $code: $(cat "$work/cuts/err")" >"$work/cuts/verdict"
+            return 1
+        fi
+    done
+    if ! grep -q '^end: program-ended' "$work/cuts/out"; then
+        echo "the whole recording did not end the program: $(head -n 3 "$work/cuts/out")" >"$work/cuts/verdict"
+        return 1
+    fi
+    echo "cut after any of its $lines lines the recording replays; whole it ends the program" >"$work/cuts/verdict"
+}
+
 # A session recorded with --record (the title, H, three placements, Q and Y)
 # replayed by zorvano-headless to the board and the score line the window
 # showed before Q, whole and cut after every line, and played back in the
@@ -377,27 +411,23 @@ record_and_replay() {
     convert "$work/end.png" "$work/end.ppm" || fail "convert could not read the screenshot"
     check same "$work/before_q.xwd" "$work/report.json" "$work/end.ppm" || fail "the replay differs from the window"
 
-    # The whole recording ends the program with 0; cut after any line it
-    # still replays, without a complaint.
-    local lines cut
-    lines=$(wc -l <"$work/recording")
-    for cut in $(seq 1 "$lines") whole; do
-        rm -rf "$work/replay" && cp -a "$work/start" "$work/replay"
-        if [ "$cut" = whole ]; then cp "$work/recording" "$work/cut"; else head -n "$cut" "$work/recording" >"$work/cut"; fi
-        "$headless" --no-sounds --dir "$work/replay" "$work/cut" >"$work/cut.out" 2>"$work/cut.err"
-        code=$?
-        { [ "$code" = 0 ] && [ ! -s "$work/cut.err" ]; } \
-            || fail "cut after line $cut the recording replayed with exit code $code: $(cat "$work/cut.err")"
-    done
-    grep -q '^end: program-ended' "$work/cut.out" || fail "the whole recording did not end the program: $(head -n 3 "$work/cut.out")"
-    echo "cut after any of its $lines lines the recording replays; whole it ends the program"
+    # The cuts replay in the background while the window plays the
+    # recording back, which takes as long as the recording did: they add
+    # nothing to the scene's time.
+    replay_every_cut &
+    cuts_pid=$!
 
     # Played back in the window: the same board before Q; the keyboard's
     # recording runs to its own end, the mouse's is cut before Q and Esc
     # ends it.
     rm -rf "$work/replay" && cp -a "$work/start" "$work/replay"
     if [ "$mode" = keyboard ]; then
-        start_game SDL_AUDIODRIVER=dummy -- --dir "$work/replay" --replay "$work/recording"
+        # Q and Y, and what follows them, come 55 ticks (3 s) later than
+        # recorded: the board before Q then stands long enough to be read
+        # back on a busy machine, where a capture and its check take a
+        # second.
+        awk -v from="$q_line" 'NR >= from && $1 == "at" { $2 += 55 } { print }' "$work/recording" >"$work/later_q.script"
+        start_game SDL_AUDIODRIVER=dummy -- --dir "$work/replay" --replay "$work/later_q.script"
         wait_for_board_letters "$work/board_before_q" 120
         await_exit 30
         [ "$code" = 0 ] || fail "the replay ended with exit code $code"
@@ -418,6 +448,11 @@ record_and_replay() {
         [ "$code" = 0 ] || fail "Esc ended the replay with exit code $code"
     fi
     echo "--replay showed the recorded board and ended with exit code 0"
+    wait "$cuts_pid"
+    local cuts_code=$?
+    cuts_pid=
+    [ "$cuts_code" = 0 ] || fail "$(cat "$work/cuts/verdict")"
+    cat "$work/cuts/verdict"
 }
 
 # replays_whole RECORDING: the recording ends in a line end, and the runner

@@ -91,20 +91,13 @@ Session::Session(
     , game(std::make_unique<Game>(*machine))
 {
     host->Watch(*game);
-    // The host keeps its timed steps in the order of their ticks, and one
-    // added after all others goes straight to the end: sorted once here,
-    // a long script of timed lines in any order takes no longer than one
-    // in order. Lines of one tick keep the order they were written in.
-    std::vector<const ScriptCommand*> timed;
+    // The host keeps its timed steps in the order of their ticks: handed
+    // them in that order, it takes each at its end.
     for (const ScriptCommand& command : commands) {
-        if (command.atTick)
-            timed.push_back(&command);
-        else
+        if (!command.atTick)
             AddCommand(command);
     }
-    std::stable_sort(timed.begin(), timed.end(),
-        [](const ScriptCommand* a, const ScriptCommand* b) { return *a->atTick < *b->atTick; });
-    for (const ScriptCommand* command : timed)
+    for (const ScriptCommand* command : TimedInTickOrder(commands).commands)
         AddCommand(*command);
     if (options.autopilot) {
         autopilot = std::make_unique<Autopilot>(*game, *headless,

@@ -213,6 +213,21 @@ void ApplyScriptStart(const ScriptStart& start, CalendarTime& time, int& mouseBu
         mouseButtons = *start.mouseButtons;
 }
 
+TimedOrder TimedInTickOrder(const std::vector<ScriptCommand>& commands)
+{
+    TimedOrder order;
+    for (const ScriptCommand& command : commands) {
+        if (command.atTick)
+            order.commands.push_back(&command);
+    }
+    std::stable_sort(
+        order.commands.begin(), order.commands.end(), [&order](const ScriptCommand* a, const ScriptCommand* b) {
+            ++order.comparisons;
+            return *a->atTick < *b->atTick;
+        });
+    return order;
+}
+
 std::vector<HostEvent> InputEvents(const ScriptCommand& command)
 {
     std::vector<HostEvent> events;

@@ -72,6 +72,21 @@ struct ParsedScript {
 // ending in LF.
 [[nodiscard]] ParsedScript ParseScript(std::string_view text);
 
+// A script's timed commands ("at T COMMAND") in the order of their ticks,
+// those of one tick in the order they were written.
+struct TimedOrder {
+    std::vector<const ScriptCommand*> commands {};
+    // The comparisons the ordering made: one sort of n lines needs some
+    // n log2 n of them, a line put in place one by one up to n * n / 2.
+    std::uint64_t comparisons = 0;
+};
+
+// Puts the timed commands of a script in tick order with one sort, so that
+// a host that keeps its steps in that order takes each at its end: a long
+// script of timed lines in any order then takes no longer than one in
+// order. The pointers point into commands.
+[[nodiscard]] TimedOrder TimedInTickOrder(const std::vector<ScriptCommand>& commands);
+
 // The host events an input command (key, type, move, click, press,
 // release) hands over, in order: for a click the move, the press and the
 // release; nothing for the other commands.
