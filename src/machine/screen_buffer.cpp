@@ -9,7 +9,9 @@
 #include "machine/machine.hpp"
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace zorvano {
 
@@ -22,19 +24,29 @@ namespace {
     // The lowest bit of each of the eight bytes of a word.
     constexpr std::uint64_t LowBitOfEveryByte = 0x0101010101010101ULL;
 
-    // Eight neighbouring pixels as one word, the leftmost in the lowest byte.
+    // Eight neighbouring pixels as one word, the leftmost in the lowest byte:
+    // on a little-endian processor (every one the game is built for) that is
+    // the word the eight bytes make.
     std::uint64_t EightPixels(const std::uint8_t* pixels)
     {
         std::uint64_t word = 0;
-        for (int i = 0; i < PixelsPerByte; ++i)
-            word |= std::uint64_t { pixels[i] } << (PixelsPerByte * i);
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&word, pixels, sizeof word);
+        } else {
+            for (int i = 0; i < PixelsPerByte; ++i)
+                word |= std::uint64_t { pixels[i] } << (PixelsPerByte * i);
+        }
         return word;
     }
 
     void StoreEightPixels(std::uint8_t* pixels, std::uint64_t word)
     {
-        for (int i = 0; i < PixelsPerByte; ++i)
-            pixels[i] = static_cast<std::uint8_t>(word >> (PixelsPerByte * i));
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(pixels, &word, sizeof word);
+        } else {
+            for (int i = 0; i < PixelsPerByte; ++i)
+                pixels[i] = static_cast<std::uint8_t>(word >> (PixelsPerByte * i));
+        }
     }
 
     // The plane byte of eight pixels: bit p of each pixel's colour, the
