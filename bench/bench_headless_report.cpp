@@ -17,6 +17,22 @@
 // score table, CaptureTotal, CountCells, DrawBox), the autopilot and the
 // session's watching take the rest, and with the log most of the extra time
 // is the kernel writing the report's bytes.
+//
+// After the plane copy by bytes, images put and boxes drawn by words and rows,
+// and the cells counted and watched without per-pixel look-ups, measured
+// against the tree before it in turns at the same moment (load average 14.5
+// falling to 6.8, Release, this program with 100 3000): without the log
+// 3.2-3.6 ms a game before, 2.1-2.5 ms after; with it 2.6-3.7 ms before,
+// 2.1-2.7 ms after. Instruction counts (valgrind --tool=callgrind
+// zorvano-headless --autopilot --games 30 --seed 1 --json, Release, repeatable
+// whatever the load): 729.8 million before, 582.3 million after without the
+// log (--no-sounds); 789.6 and 642.0 million with it. Still short of the
+// goals: of what is left, about a fifth is the headless host's own work for
+// each scripted key and wait (HeadlessHost::AddKey, CarryOutNextStep,
+// WaitUntil, the event deque, their allocations), a fifth the autopilot's
+// look at the board at every turn (mostly its capture test over the blank
+// cells), and the rest the game's drawing, counting and rules; about 0.3 ms
+// a game is the kernel's, probing and writing the game's files.
 #include "app/headless/runner.hpp"
 
 #include <algorithm>

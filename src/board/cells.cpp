@@ -41,13 +41,17 @@ CellCount CountCells(Game& game)
 {
     CellCount count;
     for (int column = 1; column <= BoardColumns; ++column) {
+        // ReadCell's sample point, its column looked up once a column: the
+        // cells are counted after every move.
+        const int x = ColumnEdge(game, column) + 1;
         for (int row = 1; row <= BoardRowCount; ++row) {
             // Counted without a switch: the pieces lie at random, and a
             // mispredicted branch on every cell costs more than the read.
-            const CellState state = StateOfColour(ReadCell(game, column, row));
-            count.humanScore += static_cast<int>(state == CellState::Red);
-            count.computerScore += static_cast<int>(state == CellState::White);
-            count.anyBlankCell = count.anyBlankCell || state == CellState::Blank;
+            // Each of the three states has exactly one colour.
+            const int colour = game.machine.ReadPixel(x, RowEdge(game, row) + 1);
+            count.humanScore += static_cast<int>(colour == RedPieceColour);
+            count.computerScore += static_cast<int>(colour == WhitePieceColour);
+            count.anyBlankCell = count.anyBlankCell || colour == BlankColour;
         }
     }
     return count;

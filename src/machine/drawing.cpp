@@ -42,12 +42,19 @@ void Machine::DrawLine(int x1, int y1, int x2, int y2, int colour)
     }
 }
 
+// The four edges are the lines DrawLine would draw between the corners, one
+// row or one column each; drawn as such at once, as the cursor box is drawn
+// and taken off at every step of the cursor and of the computer's sweep.
 void Machine::DrawBox(int x1, int y1, int x2, int y2, int colour)
 {
-    DrawLine(x1, y1, x2, y1, colour);
-    DrawLine(x1, y2, x2, y2, colour);
-    DrawLine(x1, y1, x1, y2, colour);
-    DrawLine(x2, y1, x2, y2, colour);
+    const int left = std::min(x1, x2);
+    const int right = std::max(x1, x2);
+    const int top = std::min(y1, y2);
+    const int bottom = std::max(y1, y2);
+    FillRow(y1, left, right, colour);
+    FillRow(y2, left, right, colour);
+    FillColumn(x1, top, bottom, colour);
+    FillColumn(x2, top, bottom, colour);
 }
 
 void Machine::FillBox(int x1, int y1, int x2, int y2, int colour)

@@ -4,6 +4,7 @@
 // paint colour (they are painted over, not a border) without looping.
 #include "machine/machine.hpp"
 
+#include <cstdint>
 #include <vector>
 
 namespace zorvano {
@@ -27,7 +28,7 @@ namespace {
             while (!seeds.empty()) {
                 int seed = seeds.back();
                 seeds.pop_back();
-                if (!visited[static_cast<std::size_t>(seed)])
+                if (visited[static_cast<std::size_t>(seed)] == 0)
                     FillSpan(seed % ScreenWidth, seed / ScreenWidth);
             }
         }
@@ -36,13 +37,14 @@ namespace {
         PixelArray& pixels;
         std::uint8_t paint = 0;
         std::uint8_t border = 0;
-        std::vector<bool> visited = std::vector<bool>(pixels.size(), false);
+        // A byte a pixel rather than a bit: it is read at every step of the fill.
+        std::vector<std::uint8_t> visited = std::vector<std::uint8_t>(pixels.size(), 0);
         std::vector<int> seeds;
 
         [[nodiscard]] bool Open(int x, int y) const
         {
             auto at = static_cast<std::size_t>(y * ScreenWidth + x);
-            return !visited[at] && pixels[at] != border;
+            return visited[at] == 0 && pixels[at] != border;
         }
 
         void FillSpan(int x, int y)
@@ -55,7 +57,7 @@ namespace {
                 ++right;
             for (int column = left; column <= right; ++column) {
                 auto at = static_cast<std::size_t>(y * ScreenWidth + column);
-                visited[at] = true;
+                visited[at] = 1;
                 pixels[at] = paint;
             }
             if (y > 0)

@@ -4,8 +4,42 @@
 #include "machine/machine.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace zorvano {
+
+namespace {
+
+    constexpr std::uint64_t ColourBitsOfEveryByte = 0x0F0F0F0F0F0F0F0FULL;
+
+    // Eight pixels, each kept to the 16 colour indices.
+    void CopyEightColours(const std::uint8_t* from, std::uint8_t* to)
+    {
+        std::uint64_t eight = 0;
+        std::memcpy(&eight, from, sizeof eight);
+        eight &= ColourBitsOfEveryByte;
+        std::memcpy(to, &eight, sizeof eight);
+    }
+
+    // Copies count pixels, each kept to the 16 colour indices (an image's
+    // pixels come from the screen, where they are, but an Image can be
+    // filled by hand). Eight pixels are masked at once, the last eight of a
+    // row possibly again (the same values): a board is laid out with
+    // hundreds of cell images, a row of 25 pixels each.
+    void CopyColours(const std::uint8_t* from, std::uint8_t* to, int count)
+    {
+        if (count < 8) {
+            for (int i = 0; i < count; ++i)
+                to[i] = static_cast<std::uint8_t>(from[i] & 0x0F);
+            return;
+        }
+        for (int i = 0; i < count - 8; i += 8)
+            CopyEightColours(from + i, to + i);
+        CopyEightColours(from + count - 8, to + count - 8);
+    }
+
+} // namespace
 
 // The game captures only rectangles on the screen; a pixel off the screen
 // would be captured as 0. Rows are copied whole: a game lays out hundreds of
@@ -48,17 +82,16 @@ void Machine::PutImage(int x, int y, const Image& image)
     if (image.width <= 0 || image.height <= 0
         || image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height))
         return;
-    int first = std::max(x, 0);
-    int last = std::min(x + image.width - 1, ScreenWidth - 1);
+    const int first = std::max(x, 0);
+    const int last = std::min(x + image.width - 1, ScreenWidth - 1);
+    const int top = std::max(y, 0);
+    const int bottom = std::min(y + image.height - 1, ScreenHeight - 1);
     if (first > last)
         return;
-    for (int dy = 0; dy < image.height; ++dy) {
-        int row = y + dy;
-        if (row < 0 || row >= ScreenHeight)
-            continue;
-        const auto source = image.pixels.begin() + (dy * image.width + (first - x));
-        std::transform(source, source + (last - first + 1), pixels.begin() + (row * ScreenWidth + first),
-            [](std::uint8_t colour) { return static_cast<std::uint8_t>(colour & 0x0F); });
+    const int count = last - first + 1;
+    for (int row = top; row <= bottom; ++row) {
+        const std::uint8_t* from = &image.pixels[static_cast<std::size_t>((row - y) * image.width + (first - x))];
+        CopyColours(from, &pixels[static_cast<std::size_t>(row * ScreenWidth + first)], count);
     }
     screenChanged = true;
 }

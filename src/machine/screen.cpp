@@ -103,8 +103,9 @@ void Machine::FillColumn(int x, int y1, int y2, int colour)
     const int first = std::max(y1, 0);
     const int last = std::min(y2, ScreenHeight - 1);
     const auto value = static_cast<std::uint8_t>(colour & ColourMask);
-    for (int y = first; y <= last; ++y)
-        pixels[static_cast<std::size_t>(y * ScreenWidth + x)] = value;
+    auto at = static_cast<std::size_t>(first * ScreenWidth + x);
+    for (int y = first; y <= last; ++y, at += ScreenWidth)
+        pixels[at] = value;
     screenChanged = true;
 }
 

@@ -11,7 +11,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <numeric>
+#include <cstdint>
+#include <cstring>
 
 namespace zorvano {
 
@@ -112,16 +113,20 @@ namespace {
         return true;
     }
 
-    // Every pixel of the text cells is colour 0: they read as blanks.
+    // Every pixel of the text cells is colour 0: they read as blanks. The
+    // pixels are ORed together eight at a time (a text cell's row is eight
+    // pixels) rather than searched.
     bool CellsCleared(const Machine& machine, int row, int first, int count)
     {
         const PixelArray& pixels = *machine.CurrentFrame().pixels;
-        // ORed together rather than searched: the compiler does many at once.
-        unsigned any = 0;
+        std::uint64_t any = 0;
         for (int y = (row - 1) * 8; y < row * 8; ++y) {
-            const auto from = pixels.begin() + y * ScreenWidth + (first - 1) * 8;
-            any |= std::accumulate(
-                from, from + count * 8, 0U, [](unsigned sum, std::uint8_t colour) { return sum | colour; });
+            const std::uint8_t* line = &pixels[static_cast<std::size_t>(y * ScreenWidth + (first - 1) * 8)];
+            for (int cell = 0; cell < count; ++cell) {
+                std::uint64_t eight = 0;
+                std::memcpy(&eight, line + cell * 8, sizeof eight);
+                any |= eight;
+            }
         }
         return any == 0;
     }

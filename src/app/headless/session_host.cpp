@@ -120,16 +120,17 @@ void SessionHost::WatchScreen()
     if (game->ColumnX[1] == 0)
         return;
     // This runs at every change of the screen, so the sample points are
-    // read straight from its pixels; the letters are made only when a game
-    // ends.
+    // read straight from its pixels, each row's and each column's place
+    // looked up once; the letters are made only when a game ends.
     const PixelArray& pixels = *screen;
+    std::array<std::size_t, BoxColumns> columnX {};
+    for (std::size_t i = 0; i < columnX.size(); ++i)
+        columnX[i] = static_cast<std::size_t>(game->ColumnX[BoxFirstColumn + i] + 1);
+    std::size_t cell = 0;
     for (int row = BoxFirstRow; row <= BoxLastRow; ++row) {
-        for (int column = BoxFirstColumn; column <= BoxLastColumn; ++column) {
-            const int x = game->ColumnX[static_cast<std::size_t>(column)] + 1;
-            const int y = game->RowY[static_cast<std::size_t>(row)] + 1;
-            underBox[static_cast<std::size_t>((row - BoxFirstRow) * BoxColumns + column - BoxFirstColumn)]
-                = pixels[static_cast<std::size_t>(y * ScreenWidth + x)];
-        }
+        const auto rowStart = static_cast<std::size_t>((game->RowY[static_cast<std::size_t>(row)] + 1) * ScreenWidth);
+        for (const std::size_t x : columnX)
+            underBox[cell++] = pixels[rowStart + x];
     }
 }
 
