@@ -1,6 +1,6 @@
 // Texts and numbers: the number format the game prints and files, the
 // conversion back, upper-casing, and the clock and date texts.
-#include "machine/host/host.hpp"
+#include "machine/host.hpp"
 #include "machine/machine.hpp"
 
 #include <algorithm>

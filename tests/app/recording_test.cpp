@@ -5,9 +5,9 @@
 // whole or cut after any line.
 #include "app/runner_support.hpp"
 #include "app/window/recording_file.hpp"
-#include "machine/host/key_names.hpp"
-#include "machine/host/recording_host.hpp"
-#include "machine/host/replay_host.hpp"
+#include "hosts/session/key_names.hpp"
+#include "hosts/session/recording_host.hpp"
+#include "hosts/session/replay_host.hpp"
 #include "support/scene.hpp"
 #include "support/signalled_host.hpp"
 

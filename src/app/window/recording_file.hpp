@@ -3,8 +3,8 @@
 // a recording is turned into the steps the replaying host hands over.
 #pragma once
 
-#include "machine/host/recording_host.hpp"
-#include "machine/host/replay_host.hpp"
+#include "hosts/session/recording_host.hpp"
+#include "hosts/session/replay_host.hpp"
 
 #include <filesystem>
 #include <optional>
