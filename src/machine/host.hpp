@@ -2,16 +2,18 @@
 //
 // A host gives the time in PIT counts, the time of day and the date, blocks
 // until a deadline or an input event, hands over input events, shows frames,
-// makes the speaker's sounds heard and keeps the game's files. Two hosts
-// exist: the headless one of the tests and the runner, and the SDL2 window;
-// both keep the files in a folder (folder_files.hpp). No SDL type and no
-// file system type crosses this interface, so that a host without a file
-// system (the browser page) can keep the files its own way.
+// makes the speaker's sounds heard and keeps the game's files. The hosts are
+// in src/hosts/: the headless one of the tests and the runner, the SDL2
+// window and the browser page, and the hosts that wrap another (forwarding,
+// recording, replaying). No SDL type and no file system type crosses this
+// interface, so that a host without a file system (the browser page) can
+// keep the files its own way.
 #pragma once
 
 #include "machine/machine.hpp"
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -74,6 +76,25 @@ struct SoundEvent {
 
 enum class WaitKind { Delay, Input };
 
+// The deadline of a wait that has none: the machine waits until Forever
+// when it waits for the player alone.
+inline constexpr std::uint64_t Forever = std::numeric_limits<std::uint64_t>::max();
+
+// The PIT time at which clock tick `tick` begins; Forever for a tick beyond
+// any run, rather than one that wraps round.
+[[nodiscard]] constexpr std::uint64_t PitOfTick(std::uint64_t tick)
+{
+    return tick > Forever / PitCountsPerTick ? Forever : tick * PitCountsPerTick;
+}
+
+// A field of the clock or the calendar (hour, minute, second, month, day) as
+// two digits; a value out of range is kept within what two digits can show
+// rather than widening the text.
+[[nodiscard]] std::string TwoDigits(int value);
+
+// The time of day as "HH:MM:SS", as the PC's clock shows it.
+[[nodiscard]] std::string ClockText(const CalendarTime& time);
+
 // Why a file could not be read whole.
 enum class ReadFailure {
     // Nothing is kept under the name.
@@ -114,7 +135,7 @@ public:
     [[nodiscard]] virtual CalendarTime LocalTime() = 0;
     // Blocks until NowPit() reaches deadlinePit or an input event is pending,
     // without spinning. kind tells whether the program waits for the player
-    // (a key or key-or-mouse wait, deadlinePit then UINT64_MAX) or only lets
+    // (a key or key-or-mouse wait, deadlinePit then Forever) or only lets
     // time pass.
     virtual void WaitUntil(std::uint64_t deadlinePit, WaitKind kind) = 0;
     // The next pending input event, if any.

@@ -492,10 +492,10 @@ namespace {
         EXPECT_EQ(read.recording->start.hour, 9);
         EXPECT_EQ(read.recording->start.year, 1991);
         EXPECT_EQ(read.recording->mouseButtons, 2);
-        ASSERT_EQ(read.recording->steps.size(), 3u);
-        EXPECT_EQ(read.recording->steps[0].tick, 5u);
-        EXPECT_EQ(read.recording->steps[1].events.size(), 3u);
-        EXPECT_EQ(read.recording->steps[2].events.size(), 1u);
+        ASSERT_EQ(read.recording->inputs.size(), 3u);
+        EXPECT_EQ(read.recording->inputs[0].tick, 5u);
+        EXPECT_EQ(read.recording->inputs[1].events.size(), 3u);
+        EXPECT_EQ(read.recording->inputs[2].events.size(), 1u);
         for (const char* bad : { "key h\n", "at 5 key h\nwait 3\n", "at 5 report\n", "at 5 key nothing\n" })
             EXPECT_FALSE(ReadRecording(bad).recording.has_value()) << bad;
     }

@@ -9,7 +9,6 @@
 #include "hosts/common/time_of_day.hpp"
 
 #include <algorithm>
-#include <limits>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -19,16 +18,6 @@ namespace zorvano {
 namespace {
 
     constexpr std::size_t SoundsReserved = 10000;
-
-    constexpr std::uint64_t Forever = std::numeric_limits<std::uint64_t>::max();
-
-    std::uint64_t PitOfTick(std::uint64_t tick)
-    {
-        // A tick far beyond any run never comes, rather than wrapping round.
-        if (tick > Forever / PitCountsPerTick)
-            return Forever;
-        return tick * PitCountsPerTick;
-    }
 
 } // namespace
 

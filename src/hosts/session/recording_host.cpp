@@ -12,11 +12,6 @@ namespace zorvano {
 
 namespace {
 
-    std::string TwoDigits(int value)
-    {
-        return std::string(1, static_cast<char>('0' + value / 10 % 10)) + static_cast<char>('0' + value % 10);
-    }
-
     std::string PointerLine(std::uint64_t tick, std::string_view command, const HostEvent& event)
     {
         return "at " + std::to_string(tick) + " " + std::string(command) + " " + std::to_string(event.x) + " "
@@ -37,9 +32,8 @@ namespace {
 
 std::string RecordingHeadLines(const CalendarTime& start, int mouseButtons)
 {
-    return "clock " + TwoDigits(start.hour) + ":" + TwoDigits(start.minute) + ":" + TwoDigits(start.second) + "\n"
-        + "date " + std::to_string(start.year) + "-" + TwoDigits(start.month) + "-" + TwoDigits(start.day) + "\n"
-        + "mouse " + std::to_string(mouseButtons) + "\n";
+    return "clock " + ClockText(start) + "\n" + "date " + std::to_string(start.year) + "-" + TwoDigits(start.month)
+        + "-" + TwoDigits(start.day) + "\n" + "mouse " + std::to_string(mouseButtons) + "\n";
 }
 
 std::optional<std::string> RecordedLine(std::uint64_t tick, const HostEvent& event)

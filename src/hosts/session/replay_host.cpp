@@ -1,24 +1,17 @@
 // The replaying host (see replay_host.hpp), with the headless host's rules
-// for handing over timed steps and the window's clock for their pace.
+// for handing over timed input and the window's clock for their pace.
 #include "hosts/session/replay_host.hpp"
 
 #include "hosts/common/time_of_day.hpp"
 
 #include <algorithm>
-#include <limits>
 #include <utility>
 
 namespace zorvano {
 
 namespace {
 
-    constexpr std::uint64_t Forever = std::numeric_limits<std::uint64_t>::max();
     constexpr std::uint8_t EscScan = 1;
-
-    std::uint64_t PitOfTick(std::uint64_t tick)
-    {
-        return tick > Forever / PitCountsPerTick ? Forever : tick * PitCountsPerTick;
-    }
 
 } // namespace
 
@@ -26,8 +19,8 @@ ReplayHost::ReplayHost(Host& wrapped, Recording given)
     : ForwardingHost(wrapped)
     , recording(std::move(given))
 {
-    std::stable_sort(recording.steps.begin(), recording.steps.end(),
-        [](const Recording::Step& a, const Recording::Step& b) { return a.tick < b.tick; });
+    std::stable_sort(recording.inputs.begin(), recording.inputs.end(),
+        [](const Recording::TimedInput& a, const Recording::TimedInput& b) { return a.tick < b.tick; });
 }
 
 CalendarTime ReplayHost::LocalTime()
@@ -55,17 +48,17 @@ void ReplayHost::WaitUntil(std::uint64_t deadlinePit, WaitKind kind)
         if (quit)
             return;
         const std::uint64_t now = inner.NowPit();
-        if (nextStep < recording.steps.size()) {
-            const Recording::Step& step = recording.steps[nextStep];
-            const std::uint64_t stepPit = PitOfTick(step.tick);
-            if (forPlayer || stepPit <= deadlinePit) {
-                if (now >= stepPit) {
-                    pending.insert(pending.end(), step.events.begin(), step.events.end());
-                    coursePit = std::max(coursePit, stepPit);
-                    ++nextStep;
+        if (nextInput < recording.inputs.size()) {
+            const Recording::TimedInput& input = recording.inputs[nextInput];
+            const std::uint64_t inputPit = PitOfTick(input.tick);
+            if (forPlayer || inputPit <= deadlinePit) {
+                if (now >= inputPit) {
+                    pending.insert(pending.end(), input.events.begin(), input.events.end());
+                    coursePit = std::max(coursePit, inputPit);
+                    ++nextInput;
                     return;
                 }
-                inner.WaitUntil(stepPit, kind);
+                inner.WaitUntil(inputPit, kind);
                 continue;
             }
         }

@@ -3,8 +3,8 @@
 // host hands over a script, at the real clock's pace, so that a recorded
 // game can be watched.
 //
-// A delay takes the steps of the ticks up to its end, a wait for the player
-// the next step whatever its tick; the wait sleeps until the step's tick
+// A delay takes the inputs of the ticks up to its end, a wait for the player
+// the next input whatever its tick; the wait sleeps until the input's tick
 // comes. The time of day, the date and the mouse driver are the recording's.
 // The player's own input is ignored, but Esc and a close of the window end
 // the program (a Quit).
@@ -21,12 +21,14 @@ namespace zorvano {
 struct Recording {
     CalendarTime start {};
     int mouseButtons = 0;
-    struct Step {
+    // The input of one line of the recording: its events, handed over at
+    // its tick.
+    struct TimedInput {
         std::uint64_t tick = 0;
         std::vector<HostEvent> events {};
     };
-    // In the order of their ticks; steps of one tick in the order written.
-    std::vector<Step> steps {};
+    // In the order of their ticks; inputs of one tick in the order written.
+    std::vector<TimedInput> inputs {};
 };
 
 class ReplayHost final : public ForwardingHost {
@@ -40,7 +42,7 @@ public:
 
 private:
     Recording recording;
-    std::size_t nextStep = 0;
+    std::size_t nextInput = 0;
     std::deque<HostEvent> pending {};
     bool quit = false;
     // The course's time, as the headless host's clock would stand.

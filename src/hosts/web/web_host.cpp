@@ -75,13 +75,6 @@ namespace {
     // soon after it comes back.
     constexpr double LongestSleepMs = 1000.0;
 
-    bool SameCells(const TextCellArray& a, const TextCellArray& b)
-    {
-        return std::equal(a.begin(), a.end(), b.begin(), [](const TextCell& x, const TextCell& y) {
-            return x.character == y.character && x.attribute == y.attribute;
-        });
-    }
-
     // Rounded up, so that the wait never wakes just short of its time.
     double SleepMilliseconds(std::uint64_t nowPit, std::uint64_t wakePit)
     {
@@ -198,7 +191,7 @@ void WebHost::Present(const Frame& frame)
         if (!same)
             pixels = *frame.pixels;
     } else if (!graphics && frame.cells != nullptr) {
-        same = same && SameCells(*frame.cells, cells);
+        same = same && *frame.cells == cells;
         if (!same)
             cells = *frame.cells;
         blinking = AnyBlinking(cells);

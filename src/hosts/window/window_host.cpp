@@ -178,13 +178,6 @@ namespace {
         VideoLibrary& operator=(const VideoLibrary&) = delete;
     };
 
-    bool SameCells(const TextCellArray& a, const TextCellArray& b)
-    {
-        return std::equal(a.begin(), a.end(), b.begin(), [](const TextCell& x, const TextCell& y) {
-            return x.character == y.character && x.attribute == y.attribute;
-        });
-    }
-
     int SleepMilliseconds(std::uint64_t nowPit, std::uint64_t wakePit)
     {
         // Rounded up, so that the wait never wakes just short of its time and
@@ -632,7 +625,7 @@ void SdlHost::Window::Show(const Frame& frame, std::uint64_t nowPit)
         if (!same)
             pixels = *frame.pixels;
     } else if (!graphics && frame.cells != nullptr) {
-        same = same && SameCells(*frame.cells, cells);
+        same = same && *frame.cells == cells;
         if (!same)
             cells = *frame.cells;
         blinking = AnyBlinking(cells);
