@@ -182,6 +182,17 @@ void ComposeText(const TextCellArray& cells, bool blinkOn, std::vector<std::uint
     }
 }
 
+bool ComposeFrame(const Frame& frame, bool blinkOn, std::vector<std::uint32_t>& out)
+{
+    if (frame.mode == ScreenMode::Graphics && frame.pixels != nullptr)
+        ComposeGraphics(*frame.pixels, frame.palette, out);
+    else if (frame.mode == ScreenMode::Text && frame.cells != nullptr)
+        ComposeText(*frame.cells, blinkOn, out);
+    else
+        return false;
+    return true;
+}
+
 bool AnyBlinking(const TextCellArray& cells)
 {
     return std::any_of(cells.begin(), cells.end(), [](const TextCell& cell) { return (cell.attribute & 0x80U) != 0; });

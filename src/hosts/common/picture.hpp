@@ -106,6 +106,12 @@ void ComposeGraphics(const PixelArray& pixels, const std::array<Rgb, 16>& palett
 // blinking cell shows its glyph only while blinkOn.
 void ComposeText(const TextCellArray& cells, bool blinkOn, std::vector<std::uint32_t>& out);
 
+// The picture of a frame in its mode (PictureSizeOf(frame.mode)): the
+// graphics screen through its palette, or the text screen with its blinking
+// glyphs shown as blinkOn says. False, and out left as it was, when the
+// frame holds no picture for its mode.
+[[nodiscard]] bool ComposeFrame(const Frame& frame, bool blinkOn, std::vector<std::uint32_t>& out);
+
 // The picture (size.width x size.height, row by row) scaled to width x
 // height with ScaleTaps on both axes: sharp, each source pixel a solid
 // block with at most one blended row or column at its edges.

@@ -1,13 +1,14 @@
 // The window's screenshot (see screenshot.hpp): the picture composed as
-// the window composes it, enlarged by nearest neighbour, encoded by libpng.
+// the window composes it, enlarged by nearest neighbour, encoded as every
+// PNG of the hosts is.
 #include "hosts/common/screenshot.hpp"
 
 #include "hosts/common/picture.hpp"
+#include "hosts/common/png.hpp"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <png.h>
 #include <string_view>
 
 namespace zorvano {
@@ -28,11 +29,7 @@ namespace {
 std::vector<std::uint8_t> ScreenshotRgb(const Frame& frame, bool blinkOn)
 {
     std::vector<std::uint32_t> picture;
-    if (frame.mode == ScreenMode::Graphics && frame.pixels != nullptr)
-        ComposeGraphics(*frame.pixels, frame.palette, picture);
-    else if (frame.mode == ScreenMode::Text && frame.cells != nullptr)
-        ComposeText(*frame.cells, blinkOn, picture);
-    else
+    if (!ComposeFrame(frame, blinkOn, picture))
         return {};
     const PictureSize size = PictureSizeOf(frame.mode);
     std::vector<std::uint8_t> rgb(static_cast<std::size_t>(ScreenshotWidth) * ScreenshotHeight * 3);
@@ -55,23 +52,7 @@ std::optional<std::string> ScreenshotPng(const Frame& frame, bool blinkOn)
     const std::vector<std::uint8_t> rgb = ScreenshotRgb(frame, blinkOn);
     if (rgb.empty())
         return std::nullopt;
-    png_image png {};
-    png.version = PNG_IMAGE_VERSION;
-    png.width = ScreenshotWidth;
-    png.height = ScreenshotHeight;
-    png.format = PNG_FORMAT_RGB;
-    // The game waits while the picture is encoded: quick rather than small
-    // (a few milliseconds for the picture's long runs of one colour).
-    png.flags = PNG_IMAGE_FLAG_FAST;
-    // Room for the largest PNG the image can make, so one pass encodes it.
-    std::string encoded(PNG_IMAGE_PNG_SIZE_MAX(png), '\0');
-    png_alloc_size_t size = encoded.size();
-    const int made = png_image_write_to_memory(&png, encoded.data(), &size, 0, rgb.data(), 0, nullptr);
-    png_image_free(&png);
-    if (made == 0)
-        return std::nullopt;
-    encoded.resize(size);
-    return encoded;
+    return EncodePng(rgb, ScreenshotWidth, ScreenshotHeight);
 }
 
 std::string NextScreenshotName(const std::vector<std::string>& names)

@@ -1,11 +1,14 @@
 // The headless host: a virtual clock that moves only when the program waits,
-// input from a script, and the calendar of the start time carried along.
+// input from a script, the calendar of the start time carried along, and
+// screenshots through the picture and the PNG encoder the hosts share.
 //
 // A timed step interrupts whatever wait covers its tick; a plain step is
 // handed over when the program waits for the player. When the program waits
 // for the player and nothing is left, the run is over: ScriptEnded.
 #include "hosts/headless/headless_host.hpp"
 
+#include "hosts/common/picture.hpp"
+#include "hosts/common/png.hpp"
 #include "hosts/common/time_of_day.hpp"
 
 #include <algorithm>
@@ -151,6 +154,21 @@ std::optional<HostEvent> HeadlessHost::NextEvent()
     HostEvent event = pending.front();
     pending.pop_front();
     return event;
+}
+
+// The mouse pointer is left out on purpose: a screenshot shows the game's
+// own pixels, which is what the tests compare. Blinking text is drawn in its
+// visible phase. The PNG is made in memory and put in place by the same
+// whole-file replace as the game's files: libpng writing to a file removes
+// it when the write fails, and would take an earlier screenshot, or whatever
+// else was at the path, with it.
+bool HeadlessHost::WritePng(const Frame& frame, const std::filesystem::path& file)
+{
+    std::vector<std::uint32_t> picture;
+    if (!ComposeFrame(frame, true, picture))
+        return false;
+    const std::optional<std::string> png = EncodePng(picture, PictureSizeOf(frame.mode));
+    return png && ReplaceFileAt(file, *png);
 }
 
 } // namespace zorvano

@@ -1,7 +1,8 @@
-// The window host's keyboard: each key of the host keyboard reaches the game
-// with the PC scan code of the key at its place, and so as the keystroke the
-// PC's BIOS would have put in its buffer; on another layout than the US one
-// the keys of the typing block type what the layout prints on them.
+// The key table of the window and the page: each key of the host keyboard
+// reaches the game with the PC scan code of the key at its place, and so as
+// the keystroke the PC's BIOS would have put in its buffer; on another layout
+// than the US one the keys of the typing block type what the layout prints
+// on them.
 #include "hosts/common/key_table.hpp"
 #include "hosts/headless/headless_host.hpp"
 #include "machine/host.hpp"
@@ -21,7 +22,7 @@ namespace {
     };
 
     // USB HID usages (the numbers SDL's scancodes carry).
-    TEST(SdlKeys, KeysHaveThePcScanCodeOfTheirPlace)
+    TEST(KeyTable, KeysHaveThePcScanCodeOfTheirPlace)
     {
         const Case cases[] = {
             { "H", 11, 0x23 },
@@ -70,13 +71,13 @@ namespace {
         }
     }
 
-    TEST(SdlKeys, KeysThePcLacksGiveNothing)
+    TEST(KeyTable, KeysThePcLacksGiveNothing)
     {
         for (int usage : { -1, 0, 1, 104, 200, 227, 232, 500 })
             EXPECT_FALSE(KeyPressForUsage(usage, {}).has_value()) << "usage " << usage;
     }
 
-    TEST(SdlKeys, ModifiersTravelWithTheKey)
+    TEST(KeyTable, ModifiersTravelWithTheKey)
     {
         const std::optional<KeyPress> press = KeyPressForUsage(11, { true, false, true, true, false });
         ASSERT_TRUE(press.has_value());
@@ -88,7 +89,7 @@ namespace {
     }
 
     // The keystrokes the game's commands and the cursor need, end to end.
-    TEST(SdlKeys, GameKeysBecomeThePcKeystrokes)
+    TEST(KeyTable, GameKeysBecomeThePcKeystrokes)
     {
         struct Stroke {
             std::string name;
@@ -137,7 +138,7 @@ namespace {
 
     // The scan code is the key's place, the character the layout's label,
     // as a code of code page 437; one the code page lacks types nothing.
-    TEST(SdlKeys, TheLayoutGivesTheCharacterAndThePlaceTheScanCode)
+    TEST(KeyTable, TheLayoutGivesTheCharacterAndThePlaceTheScanCode)
     {
         struct Typed {
             std::string name;
@@ -189,7 +190,7 @@ namespace {
 
     // A German player answers a question with the key labelled Y, and the
     // key labelled Z (at the US Y's place) is no answer.
-    TEST(SdlKeys, QuestionsFollowTheLabels)
+    TEST(KeyTable, QuestionsFollowTheLabels)
     {
         HeadlessHost host;
         Machine machine(host);
@@ -200,7 +201,7 @@ namespace {
         EXPECT_EQ(machine.PendingKeys(), 0U);
     }
 
-    TEST(SdlKeys, TextsDecodeToTheirCharacters)
+    TEST(KeyTable, TextsDecodeToTheirCharacters)
     {
         EXPECT_EQ(CharactersOfUtf8("z"), U"z");
         EXPECT_EQ(CharactersOfUtf8("\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80"), U"\u00E4\u20AC\U0001F600");

@@ -1,5 +1,6 @@
-// The window host's picture: where the screen goes in the window, how it is
-// scaled, how its pixels and text cells become colours, and the arrow.
+// The picture of the window and the page: where the screen goes in the
+// window, how it is scaled, how its pixels and text cells become colours,
+// and the arrow.
 #include "hosts/common/picture.hpp"
 #include "machine/font/font.hpp"
 #include "support/print_view_rect.hpp"
@@ -15,7 +16,7 @@ namespace zorvano {
 
 namespace {
 
-    TEST(SdlView, ScreenFillsTheLargestFourByThreeRectangle)
+    TEST(Picture, ScreenFillsTheLargestFourByThreeRectangle)
     {
         struct Case {
             int width = 0;
@@ -33,7 +34,7 @@ namespace {
             EXPECT_EQ(FitFourByThree(c.width, c.height), c.view) << c.width << " x " << c.height;
     }
 
-    TEST(SdlView, TheWindowOpensAsLargeAsTheDisplayAllowsAtFourByThree)
+    TEST(Picture, TheWindowOpensAsLargeAsTheDisplayAllowsAtFourByThree)
     {
         struct Case {
             const char* what;
@@ -59,7 +60,7 @@ namespace {
             EXPECT_EQ(WindowPlace(test.usable, test.frame), test.place) << test.what;
     }
 
-    TEST(SdlView, PixelsAreTwoAndTwoFifthsTimesAsTallAsWide)
+    TEST(Picture, PixelsAreTwoAndTwoFifthsTimesAsTallAsWide)
     {
         const ViewRect view = FitFourByThree(1280, 960);
         const WindowPoint corner = ScreenCorner(view, 1, 1);
@@ -67,7 +68,7 @@ namespace {
         EXPECT_DOUBLE_EQ(corner.y, 4.8);
     }
 
-    TEST(SdlView, WindowPointsMapToScreenPixels)
+    TEST(Picture, WindowPointsMapToScreenPixels)
     {
         const ViewRect view = FitFourByThree(1920, 1080);
         EXPECT_EQ(WindowToScreen(view, 240.5, 0.5).x, 0);
@@ -79,7 +80,7 @@ namespace {
         EXPECT_EQ(WindowToScreen(view, 1900.0, 540.0).y, 100);
     }
 
-    TEST(SdlView, PixelCentresMapBackToTheirPixel)
+    TEST(Picture, PixelCentresMapBackToTheirPixel)
     {
         for (const ViewRect view :
             { FitFourByThree(1280, 960), FitFourByThree(1920, 1080), FitFourByThree(800, 600) }) {
@@ -93,7 +94,7 @@ namespace {
         }
     }
 
-    TEST(SdlView, AWarpedCursorMapsBackToThePixelInEveryWindowFromTheSmallest)
+    TEST(Picture, AWarpedCursorMapsBackToThePixelInEveryWindowFromTheSmallest)
     {
         // The host cursor is moved to the window pixel under a screen pixel's
         // centre, and its motion is read back at that window pixel's centre;
@@ -112,7 +113,7 @@ namespace {
         }
     }
 
-    TEST(SdlView, ScalingIsSharp)
+    TEST(Picture, ScalingIsSharp)
     {
         // 200 rows shown as 960, 4.8 output rows each: every row a block of
         // at least 3 pure output rows, with at most one blended row between
@@ -167,7 +168,7 @@ namespace {
         }
     }
 
-    TEST(SdlView, ScaledLinesStayOneSharpBlockWide)
+    TEST(Picture, ScaledLinesStayOneSharpBlockWide)
     {
         // 640 x 200 to 1440 x 1080: 2.25 across, 5.4 down, neither whole.
         const PictureSize size { ScreenWidth, ScreenHeight };
@@ -196,7 +197,7 @@ namespace {
         }
     }
 
-    TEST(SdlView, GraphicsShowThroughThePalette)
+    TEST(Picture, GraphicsShowThroughThePalette)
     {
         auto pixels = std::make_unique<PixelArray>();
         pixels->fill(0);
@@ -212,7 +213,7 @@ namespace {
         EXPECT_EQ(out[6], 0xFF00AAAAU);
     }
 
-    TEST(SdlView, TextCellsShowTheirGlyphInTheirColours)
+    TEST(Picture, TextCellsShowTheirGlyphInTheirColours)
     {
         auto cells = std::make_unique<TextCellArray>();
         cells->fill(TextCell { ' ', 0x07 });
@@ -242,7 +243,7 @@ namespace {
         EXPECT_TRUE(AnyBlinking(*cells));
     }
 
-    TEST(SdlView, BlinkingIsAboutTwiceASecond)
+    TEST(Picture, BlinkingIsAboutTwiceASecond)
     {
         const double hz = static_cast<double>(PitHz) / (2.0 * static_cast<double>(BlinkHalfPeriodPit));
         EXPECT_GT(hz, 1.8);
@@ -254,7 +255,7 @@ namespace {
         EXPECT_EQ(NextBlinkChangePit(BlinkHalfPeriodPit), 2 * BlinkHalfPeriodPit);
     }
 
-    TEST(SdlView, PointerIsAWhiteArrowWithABlackOutline)
+    TEST(Picture, PointerIsAWhiteArrowWithABlackOutline)
     {
         for (std::string_view row : ArrowShape)
             ASSERT_EQ(row.size(), static_cast<std::size_t>(ArrowWidth));

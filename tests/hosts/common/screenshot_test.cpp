@@ -1,4 +1,4 @@
-// The window's screenshot: the picture at 1280 x 960 with sharp pixels and
+// The window's screenshot (F12): the picture at 1280 x 960 with sharp pixels and
 // no pointer, and the numbers of the files it is written to.
 #include "hosts/common/screenshot.hpp"
 #include "hosts/headless/headless_host.hpp"
@@ -46,7 +46,7 @@ namespace {
         return pixels;
     }
 
-    TEST(SdlScreenshot, EachScreenPixelIsTwoWideAndFourPointEightTall)
+    TEST(Screenshot, EachScreenPixelIsTwoWideAndFourPointEightTall)
     {
         const PixelArray pixels = Stripes();
         Frame frame;
@@ -81,7 +81,7 @@ namespace {
         }
     }
 
-    TEST(SdlScreenshot, TextScreenIsEachFontPixelTwoWideAndTwoPointFourTall)
+    TEST(Screenshot, TextScreenIsEachFontPixelTwoWideAndTwoPointFourTall)
     {
         TextCellArray cells {};
         // Solid blocks: a full cell in the foreground colour.
@@ -119,7 +119,7 @@ namespace {
         EXPECT_EQ(At(off, 1280, 1279, 959), StandardPalette[0]) << "the blinking block in its hidden phase";
     }
 
-    TEST(SdlScreenshot, IsTheHeadlessScreenshotEnlargedWithoutThePointer)
+    TEST(Screenshot, IsTheHeadlessScreenshotEnlargedWithoutThePointer)
     {
         test::TempFolder folder;
         test::Scene scene;
@@ -164,7 +164,7 @@ namespace {
         EXPECT_EQ(wrong, 0);
     }
 
-    TEST(SdlScreenshot, NumbersFollowTheHighestInTheFolder)
+    TEST(Screenshot, NumbersFollowTheHighestInTheFolder)
     {
         struct Case {
             std::vector<std::string> names;

@@ -1,7 +1,6 @@
-// The window host's speaker: what the sound card is given for the machine's
+// The speaker the window and the page share: what the sound card is given for the machine's
 // schedule, sample by sample.
 #include "hosts/common/speaker.hpp"
-#include "hosts/window/pit_clock.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -153,11 +152,8 @@ namespace {
         EXPECT_EQ(Loudest(beyond, 0, 4800), 0.0F);
     }
 
-    TEST(SpeakerClock, CountsNeverDrift)
+    TEST(SpeakerClock, SamplesNeverDrift)
     {
-        EXPECT_EQ(PitFromNanoseconds(1'000'000'000), PitHz);
-        EXPECT_EQ(PitFromNanoseconds(3600ULL * 1'000'000'000), 3600 * PitHz);
-        EXPECT_EQ(PitFromNanoseconds(30ULL * 24 * 3600 * 1'000'000'000), 30ULL * 24 * 3600 * PitHz);
         EXPECT_EQ(PitToSamples(3600 * PitHz), 3600 * SpeakerSampleRate);
         EXPECT_EQ(PitToSamples(PitCountsPerTick), 2636);
         EXPECT_EQ(SamplesToPit(SpeakerSampleRate), PitHz);
