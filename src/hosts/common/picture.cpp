@@ -208,6 +208,53 @@ std::uint64_t NextBlinkChangePit(std::uint64_t pit)
     return (pit / BlinkHalfPeriodPit + 1) * BlinkHalfPeriodPit;
 }
 
+bool ShownPicture::Take(const Frame& frame, std::uint64_t nowPit)
+{
+    const bool graphics = frame.mode == ScreenMode::Graphics;
+    bool same = haveFrame && frame.mode == mode && frame.palette == palette;
+    if (graphics && frame.pixels != nullptr) {
+        same = same && *frame.pixels == pixels;
+        if (!same)
+            pixels = *frame.pixels;
+    } else if (!graphics && frame.cells != nullptr) {
+        same = same && *frame.cells == cells;
+        if (!same)
+            cells = *frame.cells;
+        blinking = AnyBlinking(cells);
+        if (blinking && BlinkOnAt(nowPit) != blinkOn) {
+            blinkOn = !blinkOn;
+            same = false;
+        }
+    }
+    mode = frame.mode;
+    palette = frame.palette;
+    haveFrame = true;
+    return !same;
+}
+
+bool ShownPicture::TurnBlink(std::uint64_t nowPit)
+{
+    if (!Blinking() || BlinkOnAt(nowPit) == blinkOn)
+        return false;
+    blinkOn = !blinkOn;
+    return true;
+}
+
+void ShownPicture::Compose(std::vector<std::uint32_t>& out) const
+{
+    (void)ComposeFrame(AsFrame(), blinkOn, out);
+}
+
+Frame ShownPicture::AsFrame() const
+{
+    Frame frame;
+    frame.mode = mode;
+    frame.pixels = &pixels;
+    frame.palette = palette;
+    frame.cells = &cells;
+    return frame;
+}
+
 std::vector<std::uint32_t> ArrowPicture()
 {
     std::vector<std::uint32_t> picture(static_cast<std::size_t>(ArrowWidth) * ArrowHeight, Transparent);

@@ -129,6 +129,42 @@ inline constexpr std::uint64_t BlinkHalfPeriodPit = PitHz * 16 / 60;
 // The next PIT time after pit at which the blinking glyphs appear or vanish.
 [[nodiscard]] std::uint64_t NextBlinkChangePit(std::uint64_t pit);
 
+// The picture a host shows, kept from one frame to the next so that it can
+// be drawn again at any time. The game marks the screen changed whenever it
+// draws, even what was there already (the sweep's box drawn and taken off
+// again), so the window and the page redraw only when a frame's picture
+// differs from the one kept.
+class ShownPicture {
+public:
+    // Keeps the picture of frame, shown at PIT time nowPit; true when it
+    // differs from the one kept: the first frame, another mode, palette,
+    // pixels or text, or blinking text in its other phase.
+    bool Take(const Frame& frame, std::uint64_t nowPit);
+    // Turns blinking text to its phase at nowPit; true when that changed
+    // the picture.
+    bool TurnBlink(std::uint64_t nowPit);
+    // The picture kept, composed (PictureSizeOf(Mode()) pixels).
+    void Compose(std::vector<std::uint32_t>& out) const;
+    // The picture kept as a frame (without the pointer), valid while this
+    // object is and takes no other frame.
+    [[nodiscard]] Frame AsFrame() const;
+
+    [[nodiscard]] bool HaveFrame() const { return haveFrame; }
+    [[nodiscard]] ScreenMode Mode() const { return mode; }
+    [[nodiscard]] bool BlinkOn() const { return blinkOn; }
+    // True while the text screen is shown with a blinking cell on it.
+    [[nodiscard]] bool Blinking() const { return haveFrame && mode == ScreenMode::Text && blinking; }
+
+private:
+    bool haveFrame = false;
+    ScreenMode mode = ScreenMode::Graphics;
+    PixelArray pixels {};
+    std::array<Rgb, 16> palette {};
+    TextCellArray cells {};
+    bool blinking = false;
+    bool blinkOn = true;
+};
+
 // The pointer: a classic arrow, its tip (the hot spot) at the top-left.
 // 'B' black outline, 'W' white, '.' transparent.
 inline constexpr int ArrowWidth = 12;

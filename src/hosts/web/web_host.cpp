@@ -184,29 +184,11 @@ std::optional<HostEvent> WebHost::NextEvent()
 
 void WebHost::Present(const Frame& frame)
 {
-    const bool graphics = frame.mode == ScreenMode::Graphics;
-    bool same = haveFrame && frame.mode == mode && frame.palette == palette;
-    if (graphics && frame.pixels != nullptr) {
-        same = same && *frame.pixels == pixels;
-        if (!same)
-            pixels = *frame.pixels;
-    } else if (!graphics && frame.cells != nullptr) {
-        same = same && *frame.cells == cells;
-        if (!same)
-            cells = *frame.cells;
-        blinking = AnyBlinking(cells);
-        if (blinking && BlinkOnAt(NowPit()) != blinkOn) {
-            blinkOn = !blinkOn;
-            same = false;
-        }
-    }
-    if (!haveFrame || frame.mode != mode) {
+    if (!kept.HaveFrame() || frame.mode != kept.Mode()) {
         const std::string title(TextScreenTitle);
-        WebSetTitle(graphics ? nullptr : title.c_str());
+        WebSetTitle(frame.mode == ScreenMode::Graphics ? nullptr : title.c_str());
     }
-    mode = frame.mode;
-    palette = frame.palette;
-    haveFrame = true;
+    const bool same = !kept.Take(frame, NowPit());
     // The game marks the screen changed when it draws, even what was there
     // already: only a picture that differs is put on the canvas.
     if (!same)
@@ -221,21 +203,16 @@ void WebHost::Present(const Frame& frame)
 
 void WebHost::PutPicture()
 {
-    if (mode == ScreenMode::Graphics)
-        ComposeGraphics(pixels, palette, picture);
-    else
-        ComposeText(cells, blinkOn, picture);
+    kept.Compose(picture);
     ToCanvasOrder(picture);
-    const PictureSize size = PictureSizeOf(mode);
+    const PictureSize size = PictureSizeOf(kept.Mode());
     WebPutPicture(picture.data(), size.width, size.height);
 }
 
 void WebHost::RefreshBlink(std::uint64_t nowPit)
 {
-    if (Blinking() && BlinkOnAt(nowPit) != blinkOn) {
-        blinkOn = !blinkOn;
+    if (kept.TurnBlink(nowPit))
         PutPicture();
-    }
 }
 
 void WebHost::PlaySound(const SoundEvent& sound)

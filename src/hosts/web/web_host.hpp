@@ -11,6 +11,7 @@
 #pragma once
 
 #include "hosts/common/folder_files.hpp"
+#include "hosts/common/picture.hpp"
 #include "hosts/web/web_speaker.hpp"
 #include "machine/host.hpp"
 
@@ -47,7 +48,7 @@ private:
     // Puts the picture on the canvas again when the blinking glyphs of the
     // text screen appear or vanish.
     void RefreshBlink(std::uint64_t nowPit);
-    [[nodiscard]] bool Blinking() const { return haveFrame && mode == ScreenMode::Text && blinking; }
+    [[nodiscard]] bool Blinking() const { return kept.Blinking(); }
     void PutPicture();
 
     double startMs = 0.0;
@@ -56,13 +57,7 @@ private:
     FolderFiles files;
 
     // The frame shown last, kept so that blinking can redraw it.
-    bool haveFrame = false;
-    ScreenMode mode = ScreenMode::Graphics;
-    PixelArray pixels {};
-    std::array<Rgb, 16> palette {};
-    TextCellArray cells {};
-    bool blinking = false;
-    bool blinkOn = true;
+    ShownPicture kept;
     bool pointerVisible = false;
     MousePosition pointer {};
     std::vector<std::uint32_t> picture;

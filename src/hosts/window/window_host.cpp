@@ -203,7 +203,7 @@ struct SdlHost::Window {
     void Handle(const SDL_Event& event);
     void Show(const Frame& frame, std::uint64_t nowPit);
     void RefreshBlink(std::uint64_t nowPit);
-    [[nodiscard]] bool Blinking() const { return haveFrame && mode == ScreenMode::Text && blinking; }
+    [[nodiscard]] bool Blinking() const { return kept.Blinking(); }
     void Warp(int x, int y);
     // True while the window waits for its frame to be placed in it.
     [[nodiscard]] bool AwaitingFrame() const { return framing.has_value(); }
@@ -227,15 +227,9 @@ struct SdlHost::Window {
     bool mouse = true;
 
     // The frame shown last, copied so that it can be drawn again at any time.
-    bool haveFrame = false;
-    ScreenMode mode = ScreenMode::Graphics;
-    PixelArray pixels {};
-    std::array<Rgb, 16> palette {};
-    TextCellArray cells {};
+    ShownPicture kept;
     bool pointerVisible = false;
     MousePosition pointer {};
-    bool blinking = false;
-    bool blinkOn = true;
     bool pictureStale = true;
     bool scaledStale = true;
     std::vector<std::uint32_t> picture;
@@ -569,18 +563,13 @@ void SdlHost::Window::SaveSettings()
 
 void SdlHost::Window::SaveScreenshot()
 {
-    if (!haveFrame || x11.WindowGone())
+    if (!kept.HaveFrame() || x11.WindowGone())
         return;
-    Frame frame;
-    frame.mode = mode;
-    frame.pixels = &pixels;
-    frame.palette = palette;
-    frame.cells = &cells;
     const std::string name = NextScreenshotName(files.Names());
-    const std::optional<std::string> png = ScreenshotPng(frame, blinkOn);
+    const std::optional<std::string> png = ScreenshotPng(kept.AsFrame(), kept.BlinkOn());
     const bool saved = png && files.Replace(name, *png);
     // Over the text screen the title keeps saying nothing of the game.
-    if (mode == ScreenMode::Text)
+    if (kept.Mode() == ScreenMode::Text)
         return;
     const std::string note = std::string(WindowTitle) + (saved ? " - saved " : " - could not save ") + name;
     SDL_SetWindowTitle(sdlWindow.get(), note.c_str());
@@ -596,7 +585,7 @@ void SdlHost::Window::RestoreTitle()
 
 std::string SdlHost::Window::ScreenTitle() const
 {
-    return mode == ScreenMode::Text ? std::string(TextScreenTitle) : std::string(WindowTitle);
+    return kept.Mode() == ScreenMode::Text ? std::string(TextScreenTitle) : std::string(WindowTitle);
 }
 
 ViewRect SdlHost::Window::WindowView() const
@@ -618,32 +607,14 @@ ViewRect SdlHost::Window::OutputView() const
 
 void SdlHost::Window::Show(const Frame& frame, std::uint64_t nowPit)
 {
-    const bool graphics = frame.mode == ScreenMode::Graphics;
-    bool same = haveFrame && frame.mode == mode && frame.palette == palette;
-    if (graphics && frame.pixels != nullptr) {
-        same = same && *frame.pixels == pixels;
-        if (!same)
-            pixels = *frame.pixels;
-    } else if (!graphics && frame.cells != nullptr) {
-        same = same && *frame.cells == cells;
-        if (!same)
-            cells = *frame.cells;
-        blinking = AnyBlinking(cells);
-        if (blinking && BlinkOnAt(nowPit) != blinkOn) {
-            blinkOn = !blinkOn;
-            same = false;
-        }
-    }
+    const bool modeChanged = !kept.HaveFrame() || frame.mode != kept.Mode();
+    const bool same = !kept.Take(frame, nowPit);
     const MousePosition framePointer { frame.pointerX, frame.pointerY };
     const bool pointerSame = pointerVisible == frame.pointerVisible
         && (!pointerVisible || (pointer.x == framePointer.x && pointer.y == framePointer.y));
-    const bool modeChanged = !haveFrame || frame.mode != mode;
-    mode = frame.mode;
-    palette = frame.palette;
     if (modeChanged)
         RestoreTitle();
     pictureStale = pictureStale || !same;
-    haveFrame = true;
     pointerVisible = frame.pointerVisible;
     pointer = framePointer;
     // The game marks the screen changed when it draws, even what was there
@@ -656,8 +627,7 @@ void SdlHost::Window::Show(const Frame& frame, std::uint64_t nowPit)
 
 void SdlHost::Window::RefreshBlink(std::uint64_t nowPit)
 {
-    if (Blinking() && BlinkOnAt(nowPit) != blinkOn) {
-        blinkOn = !blinkOn;
+    if (kept.TurnBlink(nowPit)) {
         pictureStale = true;
         Redraw();
     }
@@ -675,17 +645,14 @@ SDL_Texture* SdlHost::Window::ShownTexture(const ViewRect& view)
         scaledStale = true;
     }
     if (pictureStale) {
-        if (mode == ScreenMode::Graphics)
-            ComposeGraphics(pixels, palette, picture);
-        else
-            ComposeText(cells, blinkOn, picture);
+        kept.Compose(picture);
         pictureStale = false;
         scaledStale = true;
     }
     if (scaledStale) {
         // Scaled here rather than by the renderer, so that the picture is as
         // sharp on every renderer and a software one stays fast.
-        ScalePicture(picture, PictureSizeOf(mode), view.width, view.height, scaled);
+        ScalePicture(picture, PictureSizeOf(kept.Mode()), view.width, view.height, scaled);
         SDL_UpdateTexture(shown.get(), nullptr, scaled.data(), view.width * static_cast<int>(sizeof(std::uint32_t)));
         scaledStale = false;
     }
@@ -714,7 +681,7 @@ void SdlHost::Window::Redraw()
         return;
     SDL_Renderer* target = renderer.get();
     const ViewRect view = OutputView();
-    SDL_Texture* texture = haveFrame ? ShownTexture(view) : nullptr;
+    SDL_Texture* texture = kept.HaveFrame() ? ShownTexture(view) : nullptr;
     SDL_SetRenderDrawColor(target, 0, 0, 0, SDL_ALPHA_OPAQUE);
     SDL_RenderClear(target);
     if (texture != nullptr) {

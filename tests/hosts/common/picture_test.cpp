@@ -255,6 +255,48 @@ namespace {
         EXPECT_EQ(NextBlinkChangePit(BlinkHalfPeriodPit), 2 * BlinkHalfPeriodPit);
     }
 
+    // The window and the page redraw only when this says the picture changed:
+    // each step of a run of frames, and whether it changed the picture.
+    TEST(Picture, AFrameChangesThePictureOnlyWhenItShowsSomethingElse)
+    {
+        auto pixels = std::make_unique<PixelArray>();
+        auto cells = std::make_unique<TextCellArray>();
+        Frame graphics;
+        graphics.pixels = pixels.get();
+        graphics.palette = StandardPalette;
+        Frame text;
+        text.mode = ScreenMode::Text;
+        text.cells = cells.get();
+        text.palette = StandardPalette;
+        ShownPicture kept;
+        EXPECT_FALSE(kept.HaveFrame());
+        EXPECT_TRUE(kept.Take(graphics, 0)) << "the first frame";
+        EXPECT_FALSE(kept.Take(graphics, 0)) << "the same frame again";
+        graphics.pointerVisible = true;
+        graphics.pointerX = 100;
+        EXPECT_FALSE(kept.Take(graphics, 0)) << "only the pointer moved";
+        (*pixels)[640 * 199 + 639] = 4;
+        EXPECT_TRUE(kept.Take(graphics, 0)) << "one pixel changed";
+        graphics.palette[0] = { 0, 0, 170 };
+        EXPECT_TRUE(kept.Take(graphics, 0)) << "the colour of index 0 changed";
+        EXPECT_TRUE(kept.Take(text, 0)) << "the text screen came up";
+        EXPECT_FALSE(kept.Take(text, 400000)) << "no cell blinks: the phase does not matter";
+        EXPECT_FALSE(kept.TurnBlink(400000));
+        (*cells)[0] = { 'A', 0x87 };
+        EXPECT_TRUE(kept.Take(text, 0)) << "a blinking cell appeared";
+        EXPECT_TRUE(kept.Blinking());
+        EXPECT_TRUE(kept.BlinkOn());
+        EXPECT_FALSE(kept.Take(text, 1000)) << "still in the phase with the glyphs shown";
+        EXPECT_TRUE(kept.Take(text, 400000)) << "the glyphs' phase turned";
+        EXPECT_FALSE(kept.BlinkOn());
+        EXPECT_FALSE(kept.TurnBlink(500000)) << "still the same phase";
+        EXPECT_TRUE(kept.TurnBlink(700000)) << "the glyphs are back";
+        EXPECT_TRUE(kept.BlinkOn());
+        EXPECT_TRUE(kept.Take(graphics, 700000)) << "back to the graphics screen";
+        EXPECT_FALSE(kept.Blinking());
+        EXPECT_EQ(kept.AsFrame().pixels->at(640 * 199 + 639), 4);
+    }
+
     TEST(Picture, PointerIsAWhiteArrowWithABlackOutline)
     {
         for (std::string_view row : ArrowShape)
