@@ -5,7 +5,7 @@
 // numbers of the keyboard page; the game wants the set-1 codes the PC
 // keyboard sends for the key at the same place. The character of a key of
 // the typing block comes from the player's layout, as a national keyboard
-// driver of the PC gave it. Free of SDL so that it can be tested alone.
+// driver of the PC gave it. The window and the page share the table.
 #pragma once
 
 #include "machine/host.hpp"

@@ -1,4 +1,5 @@
-// What the window shows, worked out without SDL so that it can be tested.
+// What the window and the page show, worked out once for both (and for the
+// screenshots) and free of any platform so that it can be tested alone.
 //
 // The 640 x 200 screen is shown at 4:3, each pixel 2.4 times as tall as it
 // is wide, in the largest such rectangle the window holds (black bars where

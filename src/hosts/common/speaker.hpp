@@ -1,4 +1,5 @@
-// The window host's speaker, free of SDL so that it can be tested alone.
+// The speaker of the window and the page, free of any platform so that it
+// can be tested alone.
 //
 // SpeakerTimeline turns the machine's schedule (PIT counts) into sample
 // positions of the audio stream; SpeakerSynth renders those tones as a

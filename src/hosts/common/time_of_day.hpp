@@ -1,5 +1,5 @@
-// The time of day both hosts give: a start time carried on by the host's own
-// clock.
+// The time of day the headless host, the window and the replaying host
+// give: a start time carried on by the host's own clock.
 //
 // The game reseeds its random numbers from the seconds of the time of day at
 // every draw, so the window and the headless runner must read the same
