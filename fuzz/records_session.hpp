@@ -8,7 +8,7 @@
 
 #include "board/board_rows.hpp"
 #include "board/cells.hpp"
-#include "machine/host/headless_host.hpp"
+#include "hosts/headless/headless_host.hpp"
 #include "records/saved_game.hpp"
 #include "records/score_table.hpp"
 

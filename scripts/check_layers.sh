@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Fails when a file includes what its layer may not see: SDL outside the SDL
-# host and the entry points, Emscripten outside the web host and the entry
-# points, a host in the game's layers, a concrete host in the machine, or a
-# layer above. Every file under src/ counts, in subfolders too, and an include
-# is judged by the file it names however it is spelled ("flow/steps.hpp",
-# "../flow/steps.hpp", <flow/steps.hpp>).
+# Fails when a file includes what its part of the tree may not see: SDL
+# outside the window host and the entry points, Emscripten outside the web
+# host and the entry points, a host in the machine or in the game's layers, a
+# game layer in a host, another host in a host (each stands on the machine and
+# on hosts/common alone), or a layer above. Every file under src/ counts, in
+# subfolders too, and an include is judged by the file it names however it is
+# spelled ("flow/steps.hpp", "../flow/steps.hpp", <flow/steps.hpp>).
 #
 # Usage: check_layers.sh [ROOT]   (default: the project this script is in)
 set -uo pipefail
@@ -16,7 +17,9 @@ fail() {
   status=1
 }
 
-# From the bottom up: a layer may include its own and those below it.
+# From the bottom up: a layer may include its own and those below it. The
+# hosts stand beside the game's layers, on the machine; only the app sees
+# both.
 declare -A rank=([machine]=0 [board]=1 [opponent]=2 [records]=3 [controls]=4 [flow]=5 [app]=6)
 
 # The helpers below answer in REPLY rather than on stdout: the check runs
@@ -44,13 +47,18 @@ folder_of() {
   esac
 }
 
-# The layer a path under src/ belongs to into REPLY; empty outside the
-# layers.
+# The part of the tree a path under src/ belongs to into REPLY: a layer's
+# name, or hosts/<host> for a host's folder; empty elsewhere.
 layer_of() {
   REPLY=
   local rest=${1#src/}
   [ "$rest" != "$1" ] || return 0
   local layer=${rest%%/*}
+  if [ "$layer" = hosts ]; then
+    rest=${rest#hosts/}
+    [[ "$rest" == */* ]] && REPLY=hosts/${rest%%/*}
+    return 0
+  fi
   [ -n "${rank[$layer]+set}" ] && REPLY=$layer
   return 0
 }
@@ -89,14 +97,14 @@ include_pattern='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]'
 name_pattern='#[[:space:]]*include[[:space:]]*([<"])([^>"]+)[>"]'
 
 while IFS= read -r hit; do
-  fail "SDL included outside the SDL host and the app: $hit"
+  fail "SDL included outside the window host and the app: $hit"
 done < <(grep -rnE "${include_pattern}SDL" src tests bench fuzz tools 2>/dev/null \
-  | grep -vE '^src/machine/host/sdl[^/]*:|^src/app/')
+  | grep -vE '^src/hosts/window/|^src/app/')
 
 while IFS= read -r hit; do
   fail "Emscripten included outside the web host and the app: $hit"
 done < <(grep -rnE "${include_pattern}emscripten" src tests bench fuzz tools 2>/dev/null \
-  | grep -vE '^src/machine/host/web[^/]*:|^src/app/')
+  | grep -vE '^src/hosts/web/|^src/app/')
 
 while IFS= read -r hit; do
   file=${hit%%:*}
@@ -114,13 +122,16 @@ while IFS= read -r hit; do
   to=$REPLY
   [ -n "$to" ] || continue
   where="$file:${rest%%:*}: $text"
-  if [ "${rank[$to]}" -gt "${rank[$from]}" ]; then
+  if [ "$from" = app ] || [ "$to" = machine ] || [ "$from" = "$to" ]; then
+    continue
+  elif [[ "$from" == hosts/* ]]; then
+    # A host stands on the machine and on what the hosts share.
+    [ "$to" = hosts/common ] && [ "$from" != hosts/common ] && continue
     fail "src/$from may not include $to: $where"
-  elif [ "$from" != machine ] && [ "$from" != app ] && [[ "$target" == src/machine/host/* ]]; then
-    fail "src/$from may not include machine/host: $where"
-  elif [ "$from" = machine ] && [[ "$file" != src/machine/host/* ]] \
-    && [[ "$target" =~ ^src/machine/host/(sdl|headless|web)[^/]*$ ]]; then
-    fail "the machine may not name a concrete host: $where"
+  elif [[ "$to" == hosts/* ]]; then
+    fail "src/$from may not include a host ($to): $where"
+  elif [ "${rank[$to]}" -gt "${rank[$from]}" ]; then
+    fail "src/$from may not include $to: $where"
   fi
 done < <(grep -rnE "$include_pattern" src --include='*.cpp' --include='*.hpp' --include='*.h' 2>/dev/null)
 

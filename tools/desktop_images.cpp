@@ -10,7 +10,7 @@
 // screen pixel for pixel, and a desktop shows it at 4:3, as the window does.
 #include "board/cells.hpp"
 #include "board/game.hpp"
-#include "machine/host/headless_host.hpp"
+#include "hosts/headless/headless_host.hpp"
 #include "machine/machine.hpp"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// The page's half of the web host (the C++ half: src/machine/host/web_host.cpp).
+// The page's half of the web host (the C++ half: src/hosts/web/web_host.cpp).
 //
 // Built into zorvano.js ahead of Emscripten's runtime (--pre-js), so that it
 // sees FS and IDBFS. Emscripten 3.1.6 minifies this file with a tool that
@@ -20,7 +20,7 @@ Module.zorvanoHost = (() => {
   // ---- Keys ---------------------------------------------------------------
 
   // KeyboardEvent.code to the USB HID usage the window's key table
-  // (sdl_keys.cpp) is indexed by: the key's position, whatever its label.
+  // (src/hosts/common/key_table.cpp) is indexed by: the key's position, whatever its label.
   const usages = (() => {
     const table = {};
     for (let i = 0; i < 26; ++i) table['Key' + String.fromCharCode(65 + i)] = 4 + i;

@@ -5,8 +5,8 @@
 #include "app/window/recording_file.hpp"
 #include "board/game.hpp"
 #include "flow/run_program.hpp"
-#include "machine/host/recording_host.hpp"
-#include "machine/host/replay_host.hpp"
+#include "hosts/session/recording_host.hpp"
+#include "hosts/session/replay_host.hpp"
 #include "machine/machine.hpp"
 
 #include <csignal>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/window/arguments.hpp"
-#include "machine/host/sdl_host.hpp"
+#include "hosts/window/window_host.hpp"
 
 namespace zorvano {
 

@@ -9,7 +9,7 @@
 #include "app/window_session.hpp"
 #include "board/game.hpp"
 #include "flow/run_program.hpp"
-#include "machine/host/sdl_host.hpp"
+#include "hosts/window/window_host.hpp"
 #include "machine/machine.hpp"
 
 #include <cstdlib>

@@ -7,8 +7,8 @@
 // the check an uploaded saved game must pass, and the speaker's sample rule.
 #include "board/game.hpp"
 #include "flow/run_program.hpp"
-#include "machine/host/sdl_speaker.hpp"
-#include "machine/host/web_host.hpp"
+#include "hosts/common/speaker.hpp"
+#include "hosts/web/web_host.hpp"
 #include "machine/machine.hpp"
 #include "records/saved_game.hpp"
 

@@ -6,7 +6,7 @@
 // quit at any moment, leaves the file as it was. The machine keeps the PC's
 // rules for names (plain names, case ignored); the host keeps the bytes.
 #include "machine/field_reader.hpp"
-#include "machine/host/host.hpp"
+#include "machine/host.hpp"
 #include "machine/machine.hpp"
 
 #include <algorithm>

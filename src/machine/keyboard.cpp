@@ -5,10 +5,10 @@
 // keys, F11 and F12 present). WaitKeyInSet sees them as the old keyboard
 // functions did; WaitKeyOrMouse applies the two translations the game made on
 // an extended keyboard.
+#include "machine/host.hpp"
 #include "machine/machine.hpp"
 
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -17,7 +17,6 @@ namespace zorvano {
 
 namespace {
 
-    constexpr std::uint64_t Forever = std::numeric_limits<std::uint64_t>::max();
     constexpr std::uint8_t GreyCharacter = 224;
     constexpr std::uint8_t GreyPrefixScan = 224;
     constexpr std::uint8_t KeypadFiveScan = 76;

@@ -5,7 +5,7 @@
 // Ctrl, then Shift (with Caps Lock for the letters and Num Lock for the
 // keypad). A combination the BIOS has no code for gives no keystroke.
 #include "machine/font/code_page_437.hpp"
-#include "machine/host/host.hpp"
+#include "machine/host.hpp"
 
 #include <algorithm>
 #include <array>

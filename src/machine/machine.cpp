@@ -3,7 +3,7 @@
 // giving back, so construction only binds the host.
 #include "machine/machine.hpp"
 
-#include "machine/host/host.hpp"
+#include "machine/host.hpp"
 
 namespace zorvano {
 

@@ -60,6 +60,7 @@ enum class ScreenMode { Graphics, Text };
 struct TextCell {
     std::uint8_t character = ' ';
     std::uint8_t attribute = 0x07;
+    friend bool operator==(const TextCell&, const TextCell&) = default;
 };
 
 // A captured rectangle of colour indices, row by row.

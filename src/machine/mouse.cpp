@@ -3,7 +3,7 @@
 //
 // The pointer is never drawn into the pixels; the host draws it over the
 // shown frame while the counter is 0, so reading a cell never sees it.
-#include "machine/host/host.hpp"
+#include "machine/host.hpp"
 #include "machine/machine.hpp"
 
 #include <algorithm>

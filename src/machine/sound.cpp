@@ -4,7 +4,7 @@
 // went on. Here every sound is handed to the host at once with the time it
 // starts, and soundEndPit remembers when the last one ends, which is all the
 // foreground wait and the background queue need to know.
-#include "machine/host/host.hpp"
+#include "machine/host.hpp"
 #include "machine/machine.hpp"
 
 #include <algorithm>

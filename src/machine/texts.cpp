@@ -1,6 +1,6 @@
 // Texts and numbers: the number format the game prints and files, the
 // conversion back, upper-casing, and the clock and date texts.
-#include "machine/host/host.hpp"
+#include "machine/host.hpp"
 #include "machine/machine.hpp"
 
 #include <algorithm>
@@ -12,13 +12,6 @@ namespace {
 
     constexpr int SmallestNumber = -32768;
     constexpr int LargestNumber = 32767;
-
-    // Two digits of a clock field; a host value out of range is kept within
-    // what two digits can show rather than widening the text.
-    int TwoDigits(int value)
-    {
-        return std::clamp(value, 0, 99);
-    }
 
     bool IsDigit(char character)
     {
@@ -61,22 +54,28 @@ void UpperCase(std::string& text)
     }
 }
 
+std::string TwoDigits(int value)
+{
+    const int shown = std::clamp(value, 0, 99);
+    return { static_cast<char>('0' + shown / 10), static_cast<char>('0' + shown % 10) };
+}
+
+std::string ClockText(const CalendarTime& time)
+{
+    return TwoDigits(time.hour) + ":" + TwoDigits(time.minute) + ":" + TwoDigits(time.second);
+}
+
 std::string Machine::TimeText() const
 {
-    const CalendarTime now = host.LocalTime();
-    std::array<char, 16> text {};
-    std::snprintf(
-        text.data(), text.size(), "%02d:%02d:%02d", TwoDigits(now.hour), TwoDigits(now.minute), TwoDigits(now.second));
-    return text.data();
+    return ClockText(host.LocalTime());
 }
 
 std::string Machine::DateText() const
 {
     const CalendarTime now = host.LocalTime();
-    std::array<char, 16> text {};
-    std::snprintf(text.data(), text.size(), "%02d-%02d-%04d", TwoDigits(now.month), TwoDigits(now.day),
-        std::clamp(now.year, 0, 9999));
-    return text.data();
+    std::array<char, 8> year {};
+    std::snprintf(year.data(), year.size(), "%04d", std::clamp(now.year, 0, 9999));
+    return TwoDigits(now.month) + "-" + TwoDigits(now.day) + "-" + year.data();
 }
 
 } // namespace zorvano

@@ -5,7 +5,7 @@
 // take in what arrived. The PC's delays were busy loops reading the tick
 // count; here they sleep until the tick they would have counted to, so the
 // processor idles and keys typed meanwhile still land in the buffer.
-#include "machine/host/host.hpp"
+#include "machine/host.hpp"
 #include "machine/machine.hpp"
 
 #include <cstddef>

@@ -5,9 +5,9 @@
 // whole or cut after any line.
 #include "app/runner_support.hpp"
 #include "app/window/recording_file.hpp"
-#include "machine/host/key_names.hpp"
-#include "machine/host/recording_host.hpp"
-#include "machine/host/replay_host.hpp"
+#include "hosts/session/key_names.hpp"
+#include "hosts/session/recording_host.hpp"
+#include "hosts/session/replay_host.hpp"
 #include "support/scene.hpp"
 #include "support/signalled_host.hpp"
 
@@ -492,10 +492,10 @@ namespace {
         EXPECT_EQ(read.recording->start.hour, 9);
         EXPECT_EQ(read.recording->start.year, 1991);
         EXPECT_EQ(read.recording->mouseButtons, 2);
-        ASSERT_EQ(read.recording->steps.size(), 3u);
-        EXPECT_EQ(read.recording->steps[0].tick, 5u);
-        EXPECT_EQ(read.recording->steps[1].events.size(), 3u);
-        EXPECT_EQ(read.recording->steps[2].events.size(), 1u);
+        ASSERT_EQ(read.recording->inputs.size(), 3u);
+        EXPECT_EQ(read.recording->inputs[0].tick, 5u);
+        EXPECT_EQ(read.recording->inputs[1].events.size(), 3u);
+        EXPECT_EQ(read.recording->inputs[2].events.size(), 1u);
         for (const char* bad : { "key h\n", "at 5 key h\nwait 3\n", "at 5 report\n", "at 5 key nothing\n" })
             EXPECT_FALSE(ReadRecording(bad).recording.has_value()) << bad;
     }

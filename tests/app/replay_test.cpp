@@ -3,8 +3,8 @@
 // recording's start and mouse, the wait at its end, and Esc and a quit of
 // the window ending it.
 #include "app/window/recording_file.hpp"
-#include "machine/host/headless_host.hpp"
-#include "machine/host/replay_host.hpp"
+#include "hosts/headless/headless_host.hpp"
+#include "hosts/session/replay_host.hpp"
 #include "machine/machine.hpp"
 #include "support/signalled_host.hpp"
 

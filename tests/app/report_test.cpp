@@ -5,7 +5,7 @@
 // the run ends.
 #include "app/headless/report.hpp"
 #include "app/runner_support.hpp"
-#include "machine/host/forwarding_host.hpp"
+#include "hosts/session/forwarding_host.hpp"
 #include "support/scene.hpp"
 
 #include <algorithm>

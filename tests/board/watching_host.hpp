@@ -6,7 +6,7 @@
 
 #include "board/cells.hpp"
 #include "board/game.hpp"
-#include "machine/host/host.hpp"
+#include "machine/host.hpp"
 #include "machine/machine.hpp"
 #include "support/no_files_host.hpp"
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "board/cells.hpp"
-#include "machine/host/headless_host.hpp"
-#include "machine/host/host.hpp"
+#include "hosts/headless/headless_host.hpp"
+#include "machine/host.hpp"
 #include "support/scene.hpp"
 
 #include <algorithm>

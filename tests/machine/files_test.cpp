@@ -2,7 +2,7 @@
 // fields read back, appending and replacing, a write that fails, the names
 // and numbers a file may have, and the probe. Also the folder's own rules:
 // the size limit, read-only files, links, a temporary file left by a crash.
-#include "machine/host/folder_files.hpp"
+#include "hosts/common/folder_files.hpp"
 #include "support/scene.hpp"
 
 #include <algorithm>

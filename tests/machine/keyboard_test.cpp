@@ -1,6 +1,6 @@
 // The keyboard: what the BIOS makes of a key press on a US keyboard, and how
 // the game's three key waits read the buffer.
-#include "machine/host/headless_host.hpp"
+#include "hosts/headless/headless_host.hpp"
 #include "machine/machine.hpp"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The mouse driver: reset, the visibility counter, the range and the press
 // counters, and the pointer the host is shown.
-#include "machine/host/headless_host.hpp"
+#include "hosts/headless/headless_host.hpp"
 #include "machine/machine.hpp"
 #include "support/no_files_host.hpp"
 

@@ -4,7 +4,7 @@
 // tries the close. Exit code 0 when the close was refused, 1 when it was
 // not, 2 for a fault of the set-up, 77 when this user, too, may write into
 // a read-only folder.
-#include "machine/host/headless_host.hpp"
+#include "hosts/headless/headless_host.hpp"
 #include "machine/machine.hpp"
 
 #include <cstdio>

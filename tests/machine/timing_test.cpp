@@ -1,6 +1,6 @@
 // The clock and the delays on the headless host: how long a delay lasts in
 // tick changes, and that keys typed while it runs wait in the BIOS buffer.
-#include "machine/host/headless_host.hpp"
+#include "hosts/headless/headless_host.hpp"
 #include "machine/machine.hpp"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // game again. Exit code 0 when the game is found and reads back, 1 when it
 // is not, 2 for a fault of the set-up, 77 when this user, too, may list a
 // folder without the permission to read it.
-#include "machine/host/headless_host.hpp"
+#include "hosts/headless/headless_host.hpp"
 #include "machine/machine.hpp"
 
 #include <cstdio>

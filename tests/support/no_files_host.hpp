@@ -2,7 +2,7 @@
 // they keep no files, so nothing is found and nothing can be written.
 #pragma once
 
-#include "machine/host/host.hpp"
+#include "machine/host.hpp"
 
 namespace zorvano::test {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "board/game.hpp"
-#include "machine/host/headless_host.hpp"
+#include "hosts/headless/headless_host.hpp"
 #include "machine/machine.hpp"
 
 #include <array>

@@ -5,7 +5,7 @@
 // for ever.
 #pragma once
 
-#include "machine/host/forwarding_host.hpp"
+#include "hosts/session/forwarding_host.hpp"
 
 #include <algorithm>
 #include <cstdint>

@@ -8,7 +8,7 @@
 #include "app/headless/report.hpp"
 #include "board/cells.hpp"
 #include "board/game.hpp"
-#include "machine/host/headless_host.hpp"
+#include "hosts/headless/headless_host.hpp"
 
 #include <array>
 #include <cstddef>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/headless/script.hpp"
-#include "machine/host/host.hpp"
+#include "machine/host.hpp"
 
 #include <cstdint>
 #include <filesystem>

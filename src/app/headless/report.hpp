@@ -6,7 +6,7 @@
 
 #include "board/board_rows.hpp"
 #include "board/game.hpp"
-#include "machine/host/host.hpp"
+#include "machine/host.hpp"
 
 #include <array>
 #include <cstdint>

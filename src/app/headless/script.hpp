@@ -4,8 +4,8 @@
 // read stops the runner before the game has begun.
 #pragma once
 
-#include "machine/host/host.hpp"
-#include "machine/host/key_names.hpp"
+#include "hosts/session/key_names.hpp"
+#include "machine/host.hpp"
 
 #include <array>
 #include <cstdint>
@@ -99,7 +99,7 @@ struct TimedOrder {
 // into the time's year, month and day; false (time unchanged) otherwise.
 [[nodiscard]] bool ReadDate(std::string_view text, CalendarTime& time);
 
-// KeyNamed, the key a script's name names, is in machine/host/key_names.hpp.
+// KeyNamed, the key a script's name names, is in hosts/session/key_names.hpp.
 
 // The stream buffer a script is read through from standard input (or any
 // descriptor the caller keeps open), with read(2). A read that fails throws

@@ -6,8 +6,8 @@
 
 #include "app/headless/report.hpp"
 #include "board/game.hpp"
-#include "machine/host/forwarding_host.hpp"
-#include "machine/host/headless_host.hpp"
+#include "hosts/headless/headless_host.hpp"
+#include "hosts/session/forwarding_host.hpp"
 
 #include <array>
 #include <optional>

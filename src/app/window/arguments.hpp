@@ -17,7 +17,7 @@ struct WindowArguments {
     // The folder --dir names; nothing for the default one.
     std::optional<std::filesystem::path> folder {};
     // The file --record writes the session's script to, and the one
-    // --replay plays back (machine/host/recording_host.hpp, replay_host.hpp).
+    // --replay plays back (hosts/session/recording_host.hpp, replay_host.hpp).
     std::optional<std::filesystem::path> record {};
     std::optional<std::filesystem::path> replay {};
     bool help = false;

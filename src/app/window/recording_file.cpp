@@ -28,7 +28,7 @@ RecordingRead ReadRecording(std::string_view text)
                 "line " + std::to_string(command.line)
                     + ": a recording holds only timed input (at T key|type|move|click|press|release)" };
         }
-        recording.steps.push_back({ *command.atTick, std::move(events) });
+        recording.inputs.push_back({ *command.atTick, std::move(events) });
     }
     return { std::move(recording), {} };
 }

@@ -1,10 +1,10 @@
 // The recording's file: written by zorvano --record line by line, never
 // ending in a part of a line, and read back for zorvano --replay, the script
-// a recording is turned into the steps the replaying host hands over.
+// a recording is turned into the timed input the replaying host hands over.
 #pragma once
 
-#include "machine/host/recording_host.hpp"
-#include "machine/host/replay_host.hpp"
+#include "hosts/session/recording_host.hpp"
+#include "hosts/session/replay_host.hpp"
 
 #include <filesystem>
 #include <optional>
