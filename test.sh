@@ -18,28 +18,64 @@ echo "== layering and format"
 bash scripts/check_layers.sh
 bash scripts/check_format.sh
 
-echo "== g++, warnings as errors: the build"
-cmake -S . -B build/gcc -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ -DZORVANO_WERROR=ON >/dev/null
-cmake --build build/gcc -j"$jobs"
-
+build_gcc() {
+  cmake -S . -B build/gcc -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ -DZORVANO_WERROR=ON >/dev/null
+  cmake --build build/gcc -j"$jobs"
+}
 # At -O1, which the sanitizers' own guides advise: at -O0 a game starved of
 # the processor asks for its sounds late, and the suite takes twice as long.
-echo "== clang, AddressSanitizer and UndefinedBehaviorSanitizer: the build"
-cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCMAKE_CXX_COMPILER=clang++ \
-  -DZORVANO_WERROR=ON -DZORVANO_SANITIZE=ON -DZORVANO_FUZZ=ON >/dev/null
-cmake --build build/asan -j"$jobs"
+build_asan() {
+  cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCMAKE_CXX_COMPILER=clang++ \
+    -DZORVANO_WERROR=ON -DZORVANO_SANITIZE=ON -DZORVANO_FUZZ=ON >/dev/null
+  cmake --build build/asan -j"$jobs"
+}
+build_web() {
+  bash scripts/setup.sh web-test
+  bash web.sh --no-serve
+}
+
+# The builds side by side, as each alone leaves processors idle while it
+# configures and links; each one's output goes to build/NAME_build.log,
+# shown when it fails. Each says how it ended in a file, not through wait:
+# the machine's process numbers come round again within minutes, and wait
+# forgets a job whose number another process has taken.
+web_test=${ZORVANO_WEB_TEST:-1}
+builds=(gcc asan)
+[ "$web_test" = 0 ] || builds+=(web)
+echo "== the builds: g++ with warnings as errors (build/gcc), clang with AddressSanitizer and"
+echo "   UndefinedBehaviorSanitizer (build/asan), and the browser page unless left out (build/web)"
+mkdir -p build
+for name in "${builds[@]}"; do
+  rm -f "build/${name}_build.status"
+  (
+    status=0
+    "build_$name" >"build/${name}_build.log" 2>&1 || status=$?
+    echo "$status" >"build/${name}_build.status"
+  ) &
+done
+wait
+build_status=0
+for name in "${builds[@]}"; do
+  if [ "$(cat "build/${name}_build.status" 2>/dev/null)" != 0 ]; then
+    echo "!! the $name build failed:"
+    cat "build/${name}_build.log"
+    build_status=1
+  fi
+done
+[ "$build_status" = 0 ] || exit 1
 
 # The tests of both builds in one ctest, so that its scheduler runs the long
 # ones of both side by side, from the start, and the scenes that judge the
 # timing of sound take their turns across both; the browser page plays
 # beside them. What failed in which build is listed at the end.
-web_test=${ZORVANO_WEB_TEST:-1}
 web_pid=
 if [ "$web_test" != 0 ]; then
-  echo "== the browser page: its build"
-  bash scripts/setup.sh web-test
-  bash web.sh --no-serve
-  bash web/test/run.sh >build/web_test.log 2>&1 &
+  rm -f build/web_test.status
+  (
+    status=0
+    bash web/test/run.sh >build/web_test.log 2>&1 || status=$?
+    echo "$status" >build/web_test.status
+  ) &
   web_pid=$!
   # Not left playing when the tests are stopped.
   trap '[ -z "$web_pid" ] || kill "$web_pid" 2>/dev/null' EXIT
@@ -53,12 +89,13 @@ UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
   ctest --test-dir build/all --output-on-failure -j"$jobs" || tests_status=$?
 if [ "$tests_status" != 0 ]; then
   echo "!! failed, with the program each ran:"
-  ctest --test-dir build/all --rerun-failed --show-only -V | grep -E '^ *(Test command|Test +#)' || true
+  ctest --test-dir build/all --rerun-failed --show-only -V | grep -E 'Test command|Test +#' || true
 fi
 web_status=0
 if [ -n "$web_pid" ]; then
-  wait "$web_pid" || web_status=$?
+  wait "$web_pid" 2>/dev/null || true
   web_pid=
+  [ "$(cat build/web_test.status 2>/dev/null)" = 0 ] || web_status=1
   echo "== the browser page"
   cat build/web_test.log
 fi

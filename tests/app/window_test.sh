@@ -338,8 +338,8 @@ wait_for_board_letters() {
 
 # The whole recording ends the program with 0; cut after any line it still
 # replays, without a complaint. Runs beside the scene (in its own folder,
-# calling no fail): the verdict goes to $work/cuts/verdict and the status
-# says whether it passed.
+# calling no fail): the verdict goes to $work/cuts/verdict, and
+# $work/cuts/passed is made when every cut replayed.
 replay_every_cut() {
     local headless lines cut code
     headless=$(dirname "$zorvano")/zorvano-headless
@@ -364,6 +364,7 @@ replay_every_cut() {
         return 1
     fi
     echo "cut after any of its $lines lines the recording replays; whole it ends the program" >"$work/cuts/verdict"
+    : >"$work/cuts/passed"
 }
 
 # A session recorded with --record (the title, H, three placements, Q and Y)
@@ -448,10 +449,12 @@ record_and_replay() {
         [ "$code" = 0 ] || fail "Esc ended the replay with exit code $code"
     fi
     echo "--replay showed the recorded board and ended with exit code 0"
-    wait "$cuts_pid"
-    local cuts_code=$?
+    # The verdict is read from its files, not from wait's status: a job
+    # that ended long ago may have had its number given to another process
+    # since, and then wait knows it no more.
+    wait "$cuts_pid" 2>/dev/null
     cuts_pid=
-    [ "$cuts_code" = 0 ] || fail "$(cat "$work/cuts/verdict")"
+    [ -e "$work/cuts/passed" ] || fail "$(cat "$work/cuts/verdict" 2>/dev/null || echo "the cuts were not all replayed")"
     cat "$work/cuts/verdict"
 }
 
