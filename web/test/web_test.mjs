@@ -799,8 +799,9 @@ const skipped = [];
 // ---- 7. Installable, and played with the network gone -------------------------
 
 {
-  await page.evaluate(() => navigator.serviceWorker.ready);
-  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20000 });
+  const controlled = await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20000 })
+    .then(() => true, () => false);
+  check(controlled, 'after the first visit a service worker serves the page');
   const install = await cdp.send('Page.getInstallabilityErrors');
   const problems = install.installabilityErrors.map((e) => e.errorId);
   check(problems.length === 0, `the page is installable (${problems.join(', ') || 'no installability errors'})`);
