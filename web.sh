@@ -29,15 +29,33 @@ export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
 root=$PWD
 
-echo "== the font embedder, for this machine"
+echo "== the font embedder and the icon drawer, for this machine"
 cmake -S . -B build/web-tools -DCMAKE_BUILD_TYPE=Release -DZORVANO_SDL=OFF -DZORVANO_TESTS=OFF >/dev/null
-cmake --build build/web-tools --target psf_embed -j"$jobs"
+cmake --build build/web-tools --target psf_embed desktop_images -j"$jobs"
 
 echo "== the page, with Emscripten"
 emcmake cmake -S . -B build/web-wasm -DCMAKE_BUILD_TYPE=Release -DZORVANO_WERROR=ON \
   -DZORVANO_PSF_EMBED="$root/build/web-tools/tools/psf_embed" -DZORVANO_WEB_OUTPUT="$root/build/web" >/dev/null
 cmake --build build/web-wasm -j"$jobs"
-echo "== built: build/web/ ($(ls build/web | tr '\n' ' '))"
+
+echo "== the page's own files, its icons and its service worker"
+out=build/web
+# Copied here too: the build copies them only when it links the game again.
+for name in index.html page.js page.css speaker_worklet.js manifest.webmanifest; do
+  cp web/$name $out/$name
+done
+cp LICENSE $out/LICENSE.txt
+for size in 192 512; do
+  build/web-tools/tools/desktop_images icon $size $out/icon-$size.png
+done
+# The worker's cache is named by a digest of every file it keeps, so that
+# any change makes a new cache that replaces the old one whole.
+rm -f $out/service_worker.js
+kept=$(cd $out && ls | grep -v '^service_worker\.js$')
+version=$(cd $out && sha256sum $kept | sha256sum | cut -c1-16)
+list=$(printf "'%s', " $kept)
+sed -e "s/@VERSION@/$version/" -e "s/@FILES@/${list%, }/" web/service_worker.js > $out/service_worker.js
+echo "== built: $out/ ($(ls $out | tr '\n' ' ')), version $version"
 
 if [ "$serve" -eq 1 ]; then
   echo "Zorvano: http://127.0.0.1:$port/  (Ctrl+C stops the server)"

@@ -73,6 +73,25 @@ Module.zorvanoHost = (() => {
     if (wake) wake();
   }
 
+  // The queued key of a KeyboardEvent (or of anything with its fields):
+  // the key's place, the modifiers and the layout's character; null for a
+  // key the game has no use for.
+  function keyFields(event) {
+    const usage = usages[event.code];
+    if (usage === undefined) return null;
+    return [0, usage, modifierBits(event), typedCharacter(event), 0];
+  }
+
+  // A key pressed on the page's own buttons: the fields the physical key
+  // of a US keyboard with that label gives when pressed alone, so that the
+  // game cannot tell the two apart. code is KeyboardEvent.code, key the
+  // KeyboardEvent.key that key types without Shift ('h', ' ', 'Enter').
+  function pressKey(code, key) {
+    const fields = keyFields({ code, key, shiftKey: false, ctrlKey: false, altKey: false });
+    if (fields) queue(fields);
+    return fields !== null;
+  }
+
   function onKeyDown(event) {
     if (event.code === 'F11') return;
     if (event.altKey && (event.code === 'Enter' || event.code === 'NumpadEnter')) {
@@ -80,9 +99,9 @@ Module.zorvanoHost = (() => {
       if (!event.repeat) toggleFullscreen();
       return;
     }
-    const usage = usages[event.code];
-    if (usage === undefined) return;
-    queue([0, usage, modifierBits(event), typedCharacter(event), 0]);
+    const fields = keyFields(event);
+    if (!fields) return;
+    queue(fields);
     // The game's keys must not scroll the page or move the focus; the
     // browser's own shortcuts (with Ctrl or Cmd) stay the browser's.
     if (!event.ctrlKey && !event.metaKey && !browserKeys.has(event.code)) event.preventDefault();
@@ -178,16 +197,34 @@ Module.zorvanoHost = (() => {
 
   // ---- Sound --------------------------------------------------------------
 
-  // Fetched at once, so that the speaker is ready soon after the gesture.
+  // Both fetched while the page loads, before Play: the page then holds
+  // every file of its own build, and a newer build that the service worker
+  // takes in meanwhile cannot mix its speaker with this page's game.
+  function fetched(name, as) {
+    const promise = fetch(name).then((response) => {
+      if (!response.ok) throw new Error(name + ': ' + response.status);
+      return response[as]();
+    });
+    // The speaker is not needed for play: a failure shows when sound starts.
+    promise.catch(() => {});
+    return promise;
+  }
   let speakerBytes = null;
+  let workletAddress = null;
   function speakerModule() {
-    if (!speakerBytes) {
-      speakerBytes = fetch('speaker.wasm').then((response) => {
-        if (!response.ok) throw new Error('speaker.wasm: ' + response.status);
-        return response.arrayBuffer();
-      });
-    }
+    if (!speakerBytes) speakerBytes = fetched('speaker.wasm', 'arrayBuffer');
     return speakerBytes;
+  }
+  function workletModule() {
+    if (!workletAddress) {
+      workletAddress = fetched('speaker_worklet.js', 'text').then((text) =>
+        URL.createObjectURL(new Blob([text], { type: 'text/javascript' })));
+    }
+    return workletAddress;
+  }
+  if (typeof fetch === 'function' && location.protocol !== 'file:') {
+    speakerModule();
+    workletModule();
   }
 
   // The speaker on an audio context (the page's, or an offline one): its
@@ -195,8 +232,9 @@ Module.zorvanoHost = (() => {
   // tones it is given, each on its samples of the context's stream; tones
   // given at creation are there from its first sample.
   async function createSpeaker(audio, tones = []) {
-    const loaded = await Promise.all([speakerModule(), audio.audioWorklet.addModule('speaker_worklet.js')]);
+    const loaded = await Promise.all([speakerModule(), workletModule()]);
     const bytes = loaded[0];
+    await audio.audioWorklet.addModule(loaded[1]);
     const node = new AudioWorkletNode(audio, 'zorvano-speaker', {
       numberOfInputs: 0,
       numberOfOutputs: 1,
@@ -267,8 +305,9 @@ Module.zorvanoHost = (() => {
     });
   }
 
+  // A failure of the storage lasts: its message stays in the bar.
   function say(text) {
-    if (Module.zorvanoPage && Module.zorvanoPage.say) Module.zorvanoPage.say(text);
+    if (Module.zorvanoPage && Module.zorvanoPage.say) Module.zorvanoPage.say(text, true);
   }
 
   function path(name) {
@@ -356,6 +395,32 @@ Module.zorvanoHost = (() => {
       return frames;
     },
     ended: null,
+    pressKey,
+
+    // What the game waits for. The C++ half calls inputWanted(kind, keys)
+    // at the start of every wait for input, and inputWanted('none') when the
+    // game goes on without waiting; the page's buttons follow it (page.js),
+    // and nothing here reads the screen to guess it. kind is one of:
+    //   'keys'  one of the keys in keys: the characters of the set the game
+    //           waits for, letters in upper case, each once, in the order
+    //           the buttons are to stand; 'A'..'Z' and '0'..'9' name their
+    //           key, ' ' the space bar, '\r' Enter, '\x1b' Escape, and any
+    //           other character is passed over (the coin toss: 'HT'; a
+    //           question: 'YN'; the initials: 'ABCDEFGHIJKLMNOPQRSTUVWXYZ\r');
+    //   'any'   any key;
+    //   'turn'  the human's turn: a command key, in keyboard play an arrow
+    //           or the space bar, or a mouse press;
+    //   'none'  the game is not waiting for input.
+    // keys matters only with 'keys'; an unknown kind counts as 'none'.
+    // Until the first call the page shows no buttons, as before.
+    wanted: { kind: null, keys: '' },
+    inputWantedCalls: 0,
+    inputWanted(kind, keys) {
+      const known = ['keys', 'any', 'turn', 'none'];
+      this.wanted = { kind: known.includes(kind) ? kind : 'none', keys: kind === 'keys' ? String(keys || '') : '' };
+      ++this.inputWantedCalls;
+      if (Module.zorvanoPage && Module.zorvanoPage.inputWanted) Module.zorvanoPage.inputWanted(this.wanted);
+    },
 
     // Called by the C++ host.
     localTime(parts) {

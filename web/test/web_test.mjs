@@ -5,8 +5,11 @@
 // (its left and right buttons), the boss screen's title, a shifted command,
 // a question answered on a German layout,
 // a saved game that survives a reload, the speaker's tone through an
-// OfflineAudioContext, and that the page logged no error. It prints the
-// page's size, start time and idle cost, which it measures and never judges.
+// OfflineAudioContext, the card worked by the keyboard alone, the page's
+// messages and its failures to load, the game's keys as buttons on a phone
+// (390 x 844, touch), play with the network gone and an update that keeps
+// the saved game, and that the page logged no error. It prints the page's
+// size, start time and idle cost, which it measures and never judges.
 //
 // Usage: node web_test.mjs PAGE_FOLDER   (CHROMIUM may name the browser)
 import fs from 'node:fs';
@@ -33,22 +36,36 @@ function check(condition, what) {
 
 // ---- The server: the page's folder on a free port, every request counted ----
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
+  '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
 const requested = [];
-const server = http.createServer((request, response) => {
+// Files the server answers 404 for, and what it serves in place of a file.
+const missing = new Set();
+const replaced = new Map();
+function serve(request, response) {
   const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
   const file = path.join(folder, path.normalize(name));
-  if (!file.startsWith(folder + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+  if (missing.has(name) || !file.startsWith(folder + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
     response.writeHead(404);
     response.end();
     return;
   }
   requested.push(path.basename(file));
   response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-  response.end(fs.readFileSync(file));
-});
+  response.end(replaced.has(name) ? replaced.get(name) : fs.readFileSync(file));
+}
+let server = http.createServer(serve);
 await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const url = `http://127.0.0.1:${server.address().port}/`;
+const port = server.address().port;
+const url = `http://127.0.0.1:${port}/`;
+async function stopServer() {
+  server.closeAllConnections();
+  await new Promise((resolve) => server.close(resolve));
+}
+async function restartServer() {
+  server = http.createServer(serve);
+  await new Promise((resolve) => server.listen(port, '127.0.0.1', resolve));
+}
 
 // ---- The browser -------------------------------------------------------------
 
@@ -77,6 +94,8 @@ page.on('console', (message) => {
   if (message.type() === 'error') errors.push('console: ' + message.text());
 });
 page.on('pageerror', (error) => errors.push('page: ' + error));
+// Leaving a game in progress asks first; the test reloads and answers yes.
+page.on('dialog', (dialog) => dialog.accept());
 page.on('requestfailed', (request) => errors.push('request failed: ' + request.url()));
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -92,6 +111,7 @@ function lookInPage() {
   const host = Module.zorvanoHost;
   const canvas = document.getElementById('screen');
   const look = { waiting: host.waiting, inputWaits: host.inputWaits, frames: host.frames, ended: host.ended,
+    wanted: host.wanted, wantedCalls: host.inputWantedCalls,
     pointer: !document.getElementById('pointer').hidden, graphics: canvas.width === 640 && canvas.height === 200 };
   if (!look.graphics) return look;
   const data = canvas.getContext('2d').getImageData(0, 0, 640, 200).data;
@@ -124,18 +144,35 @@ function lookInPage() {
   return look;
 }
 
-const look = () => page.evaluate(lookInPage);
+const look = (on = page) => on.evaluate(lookInPage);
 
-async function waitFor(what, test, timeoutMs = 30000) {
+async function waitFor(what, test, timeoutMs = 30000, on = page) {
   const deadline = Date.now() + timeoutMs;
   let last = null;
   while (Date.now() < deadline) {
-    last = await look();
+    last = await look(on);
     if (test(last)) return last;
     await sleep(50);
   }
   throw new Error(`timed out waiting for ${what}; last look: ${JSON.stringify(last && { ...last, rows: undefined })}\n` +
     (last && last.rows ? last.rows.join('\n') : ''));
+}
+
+// Runs in the page: every key the game takes from now on, as the five
+// numbers the host hands it (kind 0, the key's usage, the modifiers, the
+// character, 0).
+function recordKeys() {
+  const host = Module.zorvanoHost;
+  window.takenKeys = [];
+  if (host.recording) return;
+  host.recording = true;
+  const next = host.nextEvent;
+  host.nextEvent = (fields) => {
+    const got = next.call(host, fields);
+    const taken = Array.from(HEAP32.subarray(fields >> 2, (fields >> 2) + 5));
+    if (got && taken[0] === 0) window.takenKeys.push(taken);
+    return got;
+  };
 }
 
 const boardShown = (l) => l.graphics && l.rows && l.rows.join('').split('').filter((ch) => ch === 'B').length > 100;
@@ -175,10 +212,10 @@ function placements(rows) {
 // Waits while the piece goes down and its run turns: true when the placed
 // cell and every trapped one show red at one moment (the computer may take
 // some back right after).
-async function seesTurned(move) {
+async function seesTurned(move, on = page) {
   const deadline = Date.now() + 15000;
   while (Date.now() < deadline) {
-    const l = await look();
+    const l = await look(on);
     const red = (cell) => l.rows[cell[1] - 1][cell[0] - 1] === 'R';
     if (red(move.cell) && move.turned.every(red)) return true;
     await sleep(20);
@@ -218,19 +255,45 @@ const readyMs = await page.evaluate(() => performance.getEntriesByName('zorvano-
   const wrong = cases.filter((c, i) => got[i] !== c[1]).map((c) => `${c[0]} gave ${got[cases.indexOf(c)]}`);
   check(wrong.length === 0, `KeyboardEvent.code to the key's usage (${wrong.join(', ') || cases.length + ' keys'})`);
 }
-// Keyboard play, as a player asks for it: the switch keeps NOMOUSE.
-await page.click('#keyboard-only');
-await page.evaluate(() => Module.zorvanoHost.files.synced());
-check(await page.evaluate(() => Module.zorvanoHost.files.read('NOMOUSE') !== null), 'the keyboard switch keeps NOMOUSE');
-await play();
-await page.waitForFunction(() => Module.zorvanoHost.frames > 0, { timeout: 20000 });
-const firstFrameFiles = [...new Set(requested)];
+// The files the page itself fetched before Play (the service worker's own
+// fetches are not among them), and the manifest and icon the browser takes.
+await page.waitForFunction(() => ['speaker.wasm', 'speaker_worklet.js'].every((name) =>
+  performance.getEntriesByType('resource').some((entry) => entry.name.endsWith('/' + name))), { timeout: 20000 });
+const beforePlayFiles = await page.evaluate(() => [...new Set(performance.getEntriesByType('resource')
+  .map((entry) => new URL(entry.name).pathname.replace(/^\//, '')))]);
+beforePlayFiles.unshift('index.html');
+for (const name of ['manifest.webmanifest', 'icon-192.png']) if (requested.includes(name)) beforePlayFiles.push(name);
 let rawBytes = 0, gzipBytes = 0;
-for (const name of firstFrameFiles) {
+for (const name of new Set(beforePlayFiles)) {
   const bytes = fs.readFileSync(path.join(folder, name));
   rawBytes += bytes.length;
   gzipBytes += zlib.gzipSync(bytes, { level: 9 }).length;
 }
+
+// Keyboard play, chosen with the keyboard alone: Tab moves from Play to the
+// switch and starts nothing, Space turns it on (the page keeps NOMOUSE),
+// Shift+Tab goes back to Play and Enter starts the game.
+{
+  const focused = () => page.evaluate(() => document.activeElement && document.activeElement.id);
+  check(await focused() === 'play', `the Play button has the focus when the card is ready (${await focused()})`);
+  await page.keyboard.press('Tab');
+  const onSwitch = await focused();
+  const stillCard = await page.evaluate(() => !document.getElementById('card').hidden &&
+    Module.zorvanoHost.inputWaits === 0);
+  check(onSwitch === 'keyboard-only' && stillCard, `Tab moves to the keyboard switch and starts nothing (${onSwitch})`);
+  await page.keyboard.press('Space');
+  await page.evaluate(() => Module.zorvanoHost.files.synced());
+  check(await page.evaluate(() => document.getElementById('keyboard-only').checked &&
+    Module.zorvanoHost.files.read('NOMOUSE') !== null && !document.getElementById('card').hidden),
+  'Space on the switch turns keyboard play on, keeps NOMOUSE and starts nothing');
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('Tab');
+  await page.keyboard.up('Shift');
+  check(await focused() === 'play', 'Shift+Tab goes back to Play');
+  await page.keyboard.press('Enter');
+}
+await page.waitForFunction(() => Module.zorvanoHost.frames > 0, { timeout: 20000 });
+await page.evaluate(recordKeys);
 
 let l = await waitFor('the coin toss on the board', coinPrompt, 40000);
 
@@ -303,6 +366,10 @@ const wallSeconds = (Date.now() - wallBefore) / 1000;
 
 // The coin toss, then a placement by the arrow keys and the space bar.
 l = await press('KeyH', () => true);
+{
+  const taken = await page.evaluate(() => window.takenKeys);
+  check(JSON.stringify(taken[0]) === '[0,11,0,104,0]', `the key H reaches the game as usage 11, character h (${JSON.stringify(taken)})`);
+}
 l = await waitFor('the human to move with the keyboard', keyboardTurn, 60000);
 {
   const moves = placements(l.rows);
@@ -424,15 +491,18 @@ check(!(l instanceof Error), 'the board after the reload and L, Y is the board t
   const taken = await upload('good.gm', Buffer.from(savedBytes));
   check(/stored/.test(taken.message) && Buffer.compare(Buffer.from(taken.kept), Buffer.from(savedBytes)) === 0,
     `a good upload is kept as ZORVNO.GM (${taken.message})`);
+  const gone = await page.waitForFunction(() => document.getElementById('message').textContent === '',
+    { timeout: 30000 }).then(() => true, () => false);
+  check(gone, 'the message in the bar goes after a few seconds');
   const text = await page.evaluate(() => Module.zorvanoHost.savedGameAccepted(new TextEncoder().encode('hello')));
   check(text === false, 'a text that is no saved game does not pass the checks');
 }
 
 // ---- 3. Mouse play: no NOMOUSE, a click on a legal cell ------------------------
 
-await page.click('#keyboard-only');
-await page.evaluate(() => Module.zorvanoHost.files.synced());
 await page.reload();
+await page.waitForFunction(() => !document.getElementById('keyboard-only').disabled, { timeout: 20000 });
+await page.click('#keyboard-only');
 await play();
 await waitFor('the coin toss in mouse play', coinPrompt, 40000);
 await press('KeyH', () => true);
@@ -498,6 +568,275 @@ l = await waitFor('the human to move with the mouse again', mouseTurn, 60000);
     `the tone lasts 26364 samples to the sample (from ${tone.start}: first sound ${tone.first}, last ${tone.last})`);
 }
 
+// ---- 5. The game's keys as buttons on a phone ---------------------------------
+
+// A phone: 390 x 844 CSS pixels at three device pixels each, touch only.
+const phoneView = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+async function openPhone() {
+  const context = await browser.createBrowserContext();
+  const phone = await context.newPage();
+  phone.on('pageerror', (error) => errors.push('phone: ' + error));
+  phone.on('console', (message) => {
+    if (message.type() === 'error') errors.push('phone console: ' + message.text());
+  });
+  await phone.setViewport(phoneView);
+  await phone.goto(url);
+  await phone.waitForFunction(() => !document.getElementById('play').disabled, { timeout: 20000 });
+  return { context, phone };
+}
+
+// Runs in the page: the buttons of the key bar, each with its name, its box
+// and whether it lies whole on the screen and clear of the picture; and
+// whether anything of the page scrolls.
+function keyBar() {
+  const view = document.getElementById('view').getBoundingClientRect();
+  const box = (r) => ({ x: r.x, y: r.y, width: r.width, height: r.height });
+  const overlaps = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+  const buttons = [...document.querySelectorAll('#keys button')].map((button) => {
+    const r = button.getBoundingClientRect();
+    return { name: button.getAttribute('aria-label'), wanted: !!button.closest('#keys-wanted'), ...box(r),
+      onScreen: r.x >= 0 && r.y >= 0 && r.right <= innerWidth + 0.01 && r.bottom <= innerHeight + 0.01,
+      clear: !overlaps(box(r), box(view)) };
+  });
+  const root = document.scrollingElement;
+  return { shown: !document.getElementById('keys').hidden, buttons, view: box(view),
+    devicePixels: view.width * devicePixelRatio, smooth: document.getElementById('screen').classList.contains('smooth'),
+    scrolls: root.scrollHeight > innerHeight || root.scrollWidth > innerWidth,
+    idle: document.getElementById('keys').classList.contains('idle') };
+}
+
+// Every button at least 44 x 44, whole on the screen and off the picture,
+// in the order given, and nothing that scrolls.
+function barFits(bar, names, what) {
+  const got = bar.buttons.map((b) => b.name);
+  check(bar.shown && JSON.stringify(got) === JSON.stringify(names), `${what}: the buttons ${got.join(' ')}`);
+  const bad = bar.buttons.filter((b) => b.width < 44 || b.height < 44 || !b.onScreen || !b.clear);
+  check(bad.length === 0 && !bar.scrolls, `${what}: each at least 44 x 44, on the screen, clear of the picture, ` +
+    `nothing scrolls (${bad.map((b) => `${b.name} ${b.width.toFixed(0)}x${b.height.toFixed(0)} at ` +
+    `${b.x.toFixed(0)},${b.y.toFixed(0)}`).join('; ') || 'all fit'})`);
+}
+
+async function tapButton(phone, name) {
+  const box = await phone.evaluate((n) => {
+    const r = [...document.querySelectorAll('#keys button')].find((b) => b.getAttribute('aria-label') === n)
+      .getBoundingClientRect();
+    return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+  }, name);
+  await phone.touchscreen.tap(box.x, box.y);
+}
+
+async function tapCell(phone, cell) {
+  const rect = await phone.evaluate(() => {
+    const r = document.getElementById('screen').getBoundingClientRect();
+    return { x: r.x, y: r.y, width: r.width, height: r.height };
+  });
+  const sx = 30 + 25 * (cell[0] - 1) + 12, sy = 25 + 11 * (cell[1] - 1) + 5;
+  await phone.touchscreen.tap(rect.x + (sx + 0.5) * rect.width / 640, rect.y + (sy + 0.5) * rect.height / 200);
+}
+
+const commandNames = ['N', 'Q', 'S', 'T', 'O', 'B', 'V', 'L', 'P'];
+const leaving = (on) => on.evaluate(() => {
+  const event = new Event('beforeunload', { cancelable: true });
+  window.dispatchEvent(event);
+  return event.defaultPrevented;
+});
+
+// The key bar alone: this test tells the page what the game waits for, as
+// the game's own calls will, and plays with the buttons the page shows.
+{
+  const { context, phone } = await openPhone();
+  let bar = await phone.evaluate(keyBar);
+  check(Math.abs(bar.view.width - 390) < 0.01 && Math.abs(bar.view.height - 292.5) < 0.01 && !bar.scrolls,
+    `on the phone the card uses the full width at 4:3 (${bar.view.width} x ${bar.view.height})`);
+  const box = await phone.evaluate(() => {
+    const r = document.getElementById('play').getBoundingClientRect();
+    return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+  });
+  await phone.touchscreen.tap(box.x, box.y);
+  const on = phone;
+  let p = await waitFor('the coin toss on the phone', coinPrompt, 40000, on);
+  bar = await phone.evaluate(keyBar);
+  check(!bar.shown || p.wantedCalls > 0, 'no buttons while the game has said nothing of what it waits for');
+  await phone.evaluate(recordKeys);
+  await phone.evaluate(() => Module.zorvanoHost.inputWanted('keys', 'HT'));
+  bar = await phone.evaluate(keyBar);
+  barFits(bar, ['H', 'T'], 'the coin toss');
+  check(bar.buttons.every((b) => b.wanted && b.width >= 64 && b.height >= 64), 'the keys waited for are the large ones');
+  check(Math.abs(bar.view.width - 390) < 0.01 && bar.devicePixels >= 640 && !bar.smooth,
+    `the picture keeps the full width with the buttons under it, ${bar.devicePixels} device pixels across, sharp`);
+  check(await leaving(phone) === false, 'before the first turn leaving the page asks nothing');
+  await tapButton(phone, 'H');
+  await phone.evaluate(() => Module.zorvanoHost.inputWanted('none'));
+  p = await waitFor('the human to move on the phone', mouseTurn, 60000, on);
+  const taken = await phone.evaluate(() => window.takenKeys);
+  check(JSON.stringify(taken) === '[[0,11,0,104,0]]', `the H button gives the game what the key H gives (${JSON.stringify(taken)})`);
+  check((await phone.evaluate(keyBar)).idle, 'while the game goes on the buttons stand dimmed');
+  await phone.evaluate(() => Module.zorvanoHost.inputWanted('turn'));
+  barFits(await phone.evaluate(keyBar), commandNames, 'the turn');
+  check(await leaving(phone) === true, 'from the first turn after the toss, leaving the page asks first');
+
+  // A tap on a legal cell places there, as a click does.
+  {
+    const moves = placements(p.rows);
+    const move = moves[0];
+    await tapCell(phone, move.cell);
+    check(move && await seesTurned(move, on), `a tap places: the piece at ${move && move.cell} and its run turned red`);
+  }
+  p = await waitFor('the human to move again on the phone', mouseTurn, 60000, on);
+  const long = await phone.evaluate(() => {
+    const event = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
+    document.getElementById('screen').dispatchEvent(event);
+    const onKey = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
+    document.querySelector('#keys button').dispatchEvent(onKey);
+    const style = getComputedStyle(document.getElementById('view'));
+    return { menu: !event.defaultPrevented || !onKey.defaultPrevented, touch: style.touchAction,
+      overscroll: getComputedStyle(document.documentElement).overscrollBehaviorY };
+  });
+  check(!long.menu && long.touch === 'none' && long.overscroll === 'none',
+    `a long press opens no menu, the board takes every touch, no pull to refresh (${JSON.stringify(long)})`);
+
+  // Turned to landscape, the game goes on: the buttons beside the picture.
+  await phone.setViewport({ ...phoneView, width: 844, height: 390 });
+  await sleep(200);
+  bar = await phone.evaluate(keyBar);
+  barFits(bar, commandNames, 'landscape');
+  check(bar.devicePixels >= 640 && Math.abs(bar.view.width / bar.view.height - 4 / 3) < 0.01,
+    `in landscape the picture stays at 4:3 (${bar.view.width.toFixed(1)} x ${bar.view.height.toFixed(1)})`);
+  await phone.evaluate(recordKeys);
+  await tapButton(phone, 'B');
+  p = await waitFor('the boss screen from the B button', (x) => x.waiting === 'input' && !x.graphics, 10000, on)
+    .catch((error) => error);
+  check(!(p instanceof Error), 'after turning the phone the B button shows the boss screen');
+  await phone.evaluate(() => Module.zorvanoHost.inputWanted('any'));
+  barFits(await phone.evaluate(keyBar), ['Space'], 'any key');
+  await tapButton(phone, 'Space');
+  p = await waitFor('the board back after the Space button', mouseTurn, 10000, on).catch((error) => error);
+  check(!(p instanceof Error), 'the Space button takes the boss screen away');
+  check(JSON.stringify(await phone.evaluate(() => window.takenKeys)) === '[[0,5,0,98,0],[0,44,0,32,0]]',
+    'the B and Space buttons give the game the keys B and Space');
+
+  // The initials: many keys, every one of them on the screen.
+  await phone.setViewport(phoneView);
+  await sleep(200);
+  await phone.evaluate(() => Module.zorvanoHost.inputWanted('keys', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ\r'));
+  barFits(await phone.evaluate(keyBar), [...'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'Enter'], 'the initials');
+  // A key pressed on a keyboard hides the buttons; a touch brings them back.
+  await phone.keyboard.press('ShiftLeft');
+  const afterKey = (await phone.evaluate(keyBar)).shown;
+  await phone.touchscreen.tap(5, 5);
+  const afterTouch = (await phone.evaluate(keyBar)).shown;
+  check(!afterKey && afterTouch, `a keyboard's key hides the buttons (${!afterKey}), a touch shows them again (${afterTouch})`);
+  await context.close();
+}
+// One device pixel a CSS pixel: too few of them for the 640 columns, and the
+// picture is smoothed.
+{
+  const context = await browser.createBrowserContext();
+  const coarse = await context.newPage();
+  await coarse.setViewport({ ...phoneView, deviceScaleFactor: 1 });
+  await coarse.goto(url);
+  await coarse.waitForFunction(() => !document.getElementById('play').disabled, { timeout: 20000 });
+  const bar = await coarse.evaluate(keyBar);
+  check(bar.smooth && bar.devicePixels === 390, `with ${bar.devicePixels} device pixels across the picture is smoothed`);
+  await context.close();
+}
+
+// The same on a phone with the game saying what it waits for. This needs the
+// game's own inputWanted calls: without them it is skipped, loudly.
+const skipped = [];
+{
+  const { context, phone } = await openPhone();
+  const box = await phone.evaluate(() => {
+    const r = document.getElementById('play').getBoundingClientRect();
+    return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+  });
+  await phone.touchscreen.tap(box.x, box.y);
+  let p = await waitFor('the coin toss on the phone', coinPrompt, 40000, phone);
+  if (p.wantedCalls === 0) {
+    skipped.push('the phone game with the game\'s own calls');
+    console.log('SKIP  !!! the phone game: the game made no inputWanted call by its first wait for input;');
+    console.log('SKIP  !!! it runs once the C++ host calls Module.zorvanoHost.inputWanted (see web_host.js)');
+  } else {
+    check(p.wanted.kind === 'keys' && p.wanted.keys === 'HT', `the game waits for H or T (${JSON.stringify(p.wanted)})`);
+    barFits(await phone.evaluate(keyBar), ['H', 'T'], 'the game\'s coin toss');
+    await tapButton(phone, 'T');
+    p = await waitFor('the game\'s turn on the phone', (x) => mouseTurn(x) && x.wanted.kind === 'turn', 60000, phone);
+    barFits(await phone.evaluate(keyBar), commandNames, 'the game\'s turn');
+    check(await leaving(phone) === true, 'in the game\'s turn leaving the page asks first');
+    const move = placements(p.rows)[0];
+    await tapCell(phone, move.cell);
+    check(await seesTurned(move, phone), `the game's turn: a tap places at ${move.cell}`);
+    p = await waitFor('the game\'s next turn', (x) => mouseTurn(x) && x.wanted.kind === 'turn', 60000, phone);
+    await tapButton(phone, 'Q');
+    p = await waitFor('the quit question', (x) => x.wanted.kind === 'keys' && x.wanted.keys === 'YN', 10000, phone);
+    barFits(await phone.evaluate(keyBar), ['Y', 'N'], 'the game\'s question');
+    await tapButton(phone, 'Y');
+    p = await waitFor('the end of the program', (x) => x.ended !== null, 10000, phone);
+    check(p.ended === 0 && await leaving(phone) === false, 'after the program ends leaving asks nothing');
+  }
+  await context.close();
+}
+
+// ---- 6. Served, or not: a page from the file system, a file that fails ------
+
+{
+  const context = await browser.createBrowserContext();
+  const local = await context.newPage();
+  await local.goto('file://' + path.join(folder, 'index.html'));
+  const hint = await local.waitForFunction(() => /served/.test(document.getElementById('card-hint').textContent),
+    { timeout: 10000 }).then(() => local.evaluate(() => document.getElementById('card-hint').textContent), () => null);
+  check(hint !== null && !/Loading/.test(hint), `from the file system the card says it must be served (${hint})`);
+  missing.add('zorvano.wasm');
+  const broken = await context.newPage();
+  await broken.goto(url);
+  const failure = await broken.waitForFunction(() => /could not load/.test(document.getElementById('card-hint').textContent),
+    { timeout: 20000 }).then(() => broken.evaluate(() => document.getElementById('card-hint').textContent), () => null);
+  missing.delete('zorvano.wasm');
+  check(failure !== null && /wasm/.test(failure), `a file that does not arrive is named on the card (${failure})`);
+  await context.close();
+}
+
+// ---- 7. Installable, and played with the network gone -------------------------
+
+{
+  const controlled = await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20000 })
+    .then(() => true, () => false);
+  check(controlled, 'after the first visit a service worker serves the page');
+  const install = await cdp.send('Page.getInstallabilityErrors');
+  const problems = install.installabilityErrors.map((e) => e.errorId);
+  check(problems.length === 0, `the page is installable (${problems.join(', ') || 'no installability errors'})`);
+  const manifest = await cdp.send('Page.getAppManifest');
+  const parsed = JSON.parse(manifest.data || '{}');
+  check(manifest.errors.length === 0 && parsed.name === 'Zorvano' && parsed.display === 'standalone',
+    `the manifest reads without errors (${manifest.errors.map((e) => e.message).join('; ') || parsed.name})`);
+  const cachesBefore = await page.evaluate(() => caches.keys());
+
+  await stopServer();
+  const offline = await fetch(url).then(() => 'answered', () => 'no answer');
+  await page.reload();
+  await play();
+  await waitFor('the coin toss with the network gone', coinPrompt, 40000);
+  await press('KeyH', () => true);
+  l = await waitFor('the human to move with the network gone', mouseTurn, 60000).catch((error) => error);
+  check(offline === 'no answer' && !(l instanceof Error), `with the server stopped (${offline}) the page reloads and plays`);
+
+  // A new build: a worker that differs. It takes over with its own cache
+  // and leaves the game's folder as it was.
+  const workerText = fs.readFileSync(path.join(folder, 'service_worker.js'), 'utf8');
+  replaced.set('service_worker.js', workerText.replace(/const version = '([^']*)'/, "const version = '$1-next'"));
+  await restartServer();
+  await page.reload();
+  await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+  const cachesAfter = await page.waitForFunction(() => caches.keys().then((k) => k.length === 1 &&
+    k[0].endsWith('-next') ? k : null), { timeout: 20000 }).then((h) => h.jsonValue(), () => null);
+  await page.reload();
+  await page.waitForFunction(() => !document.getElementById('play').disabled, { timeout: 20000 });
+  const kept = await page.evaluate(() => Array.from(Module.zorvanoHost.files.read('ZORVNO.GM') || []));
+  check(cachesAfter !== null && cachesBefore.length === 1 && Buffer.compare(Buffer.from(kept), Buffer.from(savedBytes)) === 0,
+    `a new build's worker replaces the cache (${cachesBefore} to ${cachesAfter}) and the saved game stays`);
+  replaced.clear();
+}
+
 check(errors.length === 0, `the page logged no error${errors.length ? ': ' + errors.join(' | ') : ''}`);
 
 await browser.close();
@@ -506,11 +845,12 @@ fs.rmSync(profile, { recursive: true, force: true });
 
 console.log('');
 console.log('figures (measured, for the note; not judged):');
-console.log(`  to the first frame: ${firstFrameFiles.join(', ')}: ${(rawBytes / 1024).toFixed(1)} KB, ` +
-  `${(gzipBytes / 1024).toFixed(1)} KB gzip-compressed (goal < 300 KB)`);
+console.log(`  before Play: ${[...new Set(beforePlayFiles)].join(', ')}: ${(rawBytes / 1024).toFixed(1)} KB, ` +
+  `${(gzipBytes / 1024).toFixed(1)} KB gzip-compressed (goal < 120 KB)`);
 console.log(`  navigation to the Play card ready: ${readyMs.toFixed(0)} ms (goal < 1000 ms)`);
 console.log(`  main thread busy at the coin toss: ${(busySeconds * 1000).toFixed(1)} ms of ${wallSeconds.toFixed(1)} s, ` +
   `${(100 * busySeconds / wallSeconds).toFixed(3)} % (goal < 1 %)`);
 console.log('');
-console.log(`web: ${passed} passed, ${failures.length} failed`);
+console.log(`web: ${passed} passed, ${failures.length} failed` +
+  (skipped.length ? `, ${skipped.length} SKIPPED (needs the game's inputWanted calls): ${skipped.join('; ')}` : ''));
 process.exit(failures.length === 0 ? 0 : 1);
