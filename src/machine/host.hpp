@@ -76,6 +76,33 @@ struct SoundEvent {
 
 enum class WaitKind { Delay, Input };
 
+// What the program waits for from the player, told to the host when a wait
+// for input begins and when it ends, so that a host can offer the keys that
+// answer (the page's on-screen keys) without reading the screen. The
+// machine knows only what its caller asked for; it adds no text of its own.
+struct WantedInput {
+    enum class Kind {
+        // No wait for input is in progress: the program runs, draws or lets
+        // time pass (its delays, the computer's move). Told when each wait
+        // for input ends, so it holds until the next one begins.
+        None,
+        // A key whose character is one of keys (WaitKeyInSet).
+        Keys,
+        // Any key (ReadKey, or WaitKeyInSet with an empty set).
+        AnyKey,
+        // A key or, with the mouse active, a mouse press (WaitKeyOrMouse).
+        KeyOrMouse,
+    };
+    Kind kind = Kind::None;
+    // For Keys: the characters that end the wait, each once, in the order of
+    // the set the caller gave. WaitKeyInSet turns a..z into A..Z before it
+    // compares, so a lower-case letter of the set can never match and is
+    // left out: the set "HhTt" gives "HT". Empty when no key can end it.
+    std::string keys {};
+
+    friend bool operator==(const WantedInput&, const WantedInput&) = default;
+};
+
 // The deadline of a wait that has none: the machine waits until Forever
 // when it waits for the player alone.
 inline constexpr std::uint64_t Forever = std::numeric_limits<std::uint64_t>::max();
@@ -138,6 +165,11 @@ public:
     // (a key or key-or-mouse wait, deadlinePit then Forever) or only lets
     // time pass.
     virtual void WaitUntil(std::uint64_t deadlinePit, WaitKind kind) = 0;
+    // The machine tells what it waits for from the player: at the start of
+    // each wait for input (before its first WaitUntil, even when a key
+    // already waits in the buffer) and, with Kind::None, at its end. Most
+    // hosts have no use for it; the page shows the keys that answer.
+    virtual void InputWanted(const WantedInput& /*wanted*/) { }
     // The next pending input event, if any.
     [[nodiscard]] virtual std::optional<HostEvent> NextEvent() = 0;
     // Shows the frame; called only when the screen or the pointer changed.

@@ -1,5 +1,6 @@
 // The BIOS keyboard as the game reads it: the buffer of keystrokes and the
-// three ways the game waits for a key.
+// three ways the game waits for a key. Each wait tells the host what it
+// waits for when it begins and that it waits no more when it ends.
 //
 // The machine's buffer holds keystrokes in the extended form (224 for the grey
 // keys, F11 and F12 present). WaitKeyInSet sees them as the old keyboard
@@ -55,6 +56,21 @@ namespace {
         return character >= 'a' && character <= 'z';
     }
 
+    // What a WaitKeyInSet of keySet waits for: the characters that can end
+    // it (never a lower-case letter, never the character 0), each once.
+    WantedInput WantedByKeySet(std::string_view keySet)
+    {
+        if (keySet.empty())
+            return { WantedInput::Kind::AnyKey };
+        std::string keys;
+        for (const char key : keySet) {
+            const auto character = static_cast<std::uint8_t>(key);
+            if (character != 0 && !IsLowerCase(character) && keys.find(key) == std::string::npos)
+                keys += key;
+        }
+        return { WantedInput::Kind::Keys, std::move(keys) };
+    }
+
 } // namespace
 
 void Machine::FlushKeyboard()
@@ -76,6 +92,7 @@ Keystroke Machine::NextKeystroke()
 
 char Machine::WaitKeyInSet(std::string_view keySet)
 {
+    host.InputWanted(WantedByKeySet(keySet));
     for (;;) {
         const std::optional<Keystroke> keystroke = OldKeyboardView(NextKeystroke());
         if (!keystroke || keystroke->character == 0)
@@ -84,24 +101,30 @@ char Machine::WaitKeyInSet(std::string_view keySet)
         if (IsLowerCase(character))
             character -= 'a' - 'A';
         const char asText = static_cast<char>(character);
-        if (keySet.empty() || keySet.find(asText) != std::string_view::npos)
+        if (keySet.empty() || keySet.find(asText) != std::string_view::npos) {
+            host.InputWanted({});
             return asText;
+        }
     }
 }
 
 InputEvent Machine::WaitKeyOrMouse(int mouseActive)
 {
+    host.InputWanted({ WantedInput::Kind::KeyOrMouse });
     for (;;) {
         if (!keyBuffer.empty()) {
             const Keystroke keystroke = ExtendedView(NextKeystroke());
+            host.InputWanted({});
             return { keystroke.character, keystroke.scanCode, 0, 0 };
         }
         if (mouseActive != 0) {
             // Reading a counter clears it, left first, then right.
             const int left = std::exchange(mousePresses[0], 0);
             const int right = std::exchange(mousePresses[1], 0);
-            if (left != 0 || right != 0)
+            if (left != 0 || right != 0) {
+                host.InputWanted({});
                 return { 0, 0, left, right };
+            }
         }
         Serve(Forever, WaitReason::Input);
     }
@@ -109,7 +132,9 @@ InputEvent Machine::WaitKeyOrMouse(int mouseActive)
 
 std::string Machine::ReadKey()
 {
+    host.InputWanted({ WantedInput::Kind::AnyKey });
     const Keystroke keystroke = NextKeystroke();
+    host.InputWanted({});
     const std::uint8_t character
         = keystroke.character == GreyCharacter && keystroke.scanCode != 0 ? 0 : keystroke.character;
     return std::string(1, static_cast<char>(character));

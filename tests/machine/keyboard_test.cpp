@@ -2,7 +2,9 @@
 // the game's three key waits read the buffer.
 #include "hosts/headless/headless_host.hpp"
 #include "machine/machine.hpp"
+#include "support/wanted_input_log.hpp"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -312,6 +314,50 @@ namespace {
         keys.host.Add(std::move(close));
         keys.host.AddText("y");
         EXPECT_THROW((void)keys.machine.WaitKeyInSet("Y"), ProgramQuit);
+    }
+
+    TEST(Keyboard, EachWaitTellsTheHostWhatItWaitsForAndWhenItEnds)
+    {
+        // The keys told are those that can end the wait: a set's lower-case
+        // letters never match, so "HhTt" waits for H and T.
+        struct Case {
+            const char* what;
+            std::function<void(Machine&)> wait;
+            std::vector<std::string> told;
+        };
+        const Case cases[] = {
+            { "a set of both cases", [](Machine& m) { (void)m.WaitKeyInSet("HhTt"); }, { "keys HT", "none" } },
+            { "the same letter twice", [](Machine& m) { (void)m.WaitKeyInSet("YnNy"); }, { "keys YN", "none" } },
+            { "lower case alone", [](Machine& m) { (void)m.WaitKeyInSet("yYnN"); }, { "keys YN", "none" } },
+            { "an empty set", [](Machine& m) { (void)m.WaitKeyInSet(""); }, { "any", "none" } },
+            { "ReadKey", [](Machine& m) { (void)m.ReadKey(); }, { "any", "none" } },
+            { "key or mouse", [](Machine& m) { (void)m.WaitKeyOrMouse(1); }, { "turn", "none" } },
+            { "a delay", [](Machine& m) { m.DelayTicks(3); }, {} },
+        };
+        for (const Case& test : cases) {
+            HeadlessHost host(HeadlessHost::Options { .mouseButtons = 2 });
+            test::WantedInputLog log(host);
+            Machine machine(log);
+            // An ignored key first, so that the wait goes on past a key.
+            host.AddText("xyt");
+            test.wait(machine);
+            EXPECT_EQ(log.told, test.told) << test.what;
+            ASSERT_FALSE(log.waits.empty()) << test.what;
+            const std::string during = test.told.empty() ? "none" : test.told.front();
+            for (const test::WantedInputLog::Wait& wait : log.waits)
+                EXPECT_EQ(wait.wanted, during) << test.what;
+        }
+    }
+
+    TEST(Keyboard, AMousePressEndsTheTurnsWaitAndTellsTheHost)
+    {
+        HeadlessHost host(HeadlessHost::Options { .mouseButtons = 2 });
+        test::WantedInputLog log(host);
+        Machine machine(log);
+        host.AddClick(10, 10);
+        const InputEvent event = machine.WaitKeyOrMouse(1);
+        EXPECT_EQ(event.leftPresses, 1);
+        EXPECT_EQ(log.told, (std::vector<std::string> { "turn", "none" }));
     }
 
 } // namespace

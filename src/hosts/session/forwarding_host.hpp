@@ -19,6 +19,7 @@ public:
     std::uint64_t NowPit() override { return inner.NowPit(); }
     CalendarTime LocalTime() override { return inner.LocalTime(); }
     void WaitUntil(std::uint64_t deadlinePit, WaitKind kind) override { inner.WaitUntil(deadlinePit, kind); }
+    void InputWanted(const WantedInput& wanted) override { inner.InputWanted(wanted); }
     std::optional<HostEvent> NextEvent() override { return inner.NextEvent(); }
     void Present(const Frame& frame) override { inner.Present(frame); }
     void PlaySound(const SoundEvent& sound) override { inner.PlaySound(sound); }

@@ -34,6 +34,29 @@ namespace {
     // to pass, 2 the player.
     EM_JS(void, WebSetWaiting, (int what), { Module.zorvanoHost.setWaiting(what); });
 
+    // Tells the page what the game waits for from the player, so that it can
+    // offer the keys that answer; a page without inputWanted is left alone.
+    EM_JS(void, WebInputWanted, (const char* kind, const char* keys), {
+        if (Module.zorvanoHost && Module.zorvanoHost.inputWanted)
+            Module.zorvanoHost.inputWanted(UTF8ToString(kind), UTF8ToString(keys));
+    });
+
+    // The page's names of the kinds of wanted input.
+    const char* PageKindOf(WantedInput::Kind kind)
+    {
+        switch (kind) {
+        case WantedInput::Kind::Keys:
+            return "keys";
+        case WantedInput::Kind::AnyKey:
+            return "any";
+        case WantedInput::Kind::KeyOrMouse:
+            return "turn";
+        case WantedInput::Kind::None:
+            break;
+        }
+        return "none";
+    }
+
     EM_JS(void, WebPutPicture, (const std::uint32_t* picture, int width, int height),
         { Module.zorvanoHost.putPicture(picture, width, height); });
 
@@ -170,6 +193,11 @@ void WebHost::WaitUntil(std::uint64_t deadlinePit, WaitKind kind)
         WebSleep(SleepMilliseconds(now, wake));
     }
     WebSetWaiting(0);
+}
+
+void WebHost::InputWanted(const WantedInput& wanted)
+{
+    WebInputWanted(PageKindOf(wanted.kind), wanted.keys.c_str());
 }
 
 std::optional<HostEvent> WebHost::NextEvent()

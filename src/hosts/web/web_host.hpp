@@ -31,6 +31,9 @@ public:
     std::uint64_t NowPit() override;
     CalendarTime LocalTime() override;
     void WaitUntil(std::uint64_t deadlinePit, WaitKind kind) override;
+    // Passed to the page's Module.zorvanoHost.inputWanted(kind, keys), kind
+    // 'keys', 'any', 'turn' or 'none', when the page has it.
+    void InputWanted(const WantedInput& wanted) override;
     std::optional<HostEvent> NextEvent() override;
     void Present(const Frame& frame) override;
     void PlaySound(const SoundEvent& sound) override;
