@@ -130,9 +130,9 @@ InputEvent Machine::WaitKeyOrMouse(int mouseActive)
     }
 }
 
-std::string Machine::ReadKey()
+std::string Machine::ReadKey(std::string_view keysLookedFor)
 {
-    host.InputWanted({ WantedInput::Kind::AnyKey });
+    host.InputWanted(WantedByKeySet(keysLookedFor));
     const Keystroke keystroke = NextKeystroke();
     host.InputWanted({});
     const std::uint8_t character

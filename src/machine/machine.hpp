@@ -229,8 +229,12 @@ public:
     // Lock gives character 0, scan 255; grey keys (character 224) give 0.
     [[nodiscard]] InputEvent WaitKeyOrMouse(int mouseActive);
     // Waits for one keystroke and returns its character as a one-character
-    // text; a key without a character gives the character 0.
-    [[nodiscard]] std::string ReadKey();
+    // text; a key without a character gives the character 0. Any key ends
+    // the wait; keysLookedFor, when given, tells the host which keys the
+    // caller goes on to act on (upper-case letters stand for both cases), so
+    // that a host offering keys on screen offers those. It changes nothing
+    // of the wait itself.
+    [[nodiscard]] std::string ReadKey(std::string_view keysLookedFor = {});
 
     // ---- Mouse ------------------------------------------------------------
 

@@ -21,6 +21,8 @@ namespace {
     constexpr int PromptWipe = 29;
     constexpr int InitialsColumn = 54;
     constexpr int EnterKey = 13;
+    // What the entry acts on: a letter, or Enter to end it.
+    constexpr std::string_view InitialsKeys = "ABCDEFGHIJKLMNOPQRSTUVWXYZ\r";
     constexpr std::string_view PlaceholderLine = "XXX, 00/00/00, XXX, 0, 0\r\n";
     constexpr int PlaceholderLines = 10;
     constexpr std::size_t KeptRecords = 10;
@@ -84,7 +86,7 @@ std::string EnterInitials(Machine& machine)
     ShowMessage(machine, PromptColumn, "INPUT INITIALS:");
     std::string initials;
     for (;;) {
-        std::string key = machine.ReadKey();
+        std::string key = machine.ReadKey(InitialsKeys);
         UpperCase(key);
         const auto character = static_cast<unsigned char>(key.empty() ? 0 : key[0]);
         if (character == EnterKey)

@@ -3,6 +3,7 @@
 // the screen reads.
 #include "flow/run_program.hpp"
 #include "flow_scene.hpp"
+#include "records/score_table.hpp"
 #include "support/wanted_input_log.hpp"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,22 @@ namespace {
             }
         }
         EXPECT_GT(computerWaits, 0) << "the computer moved";
+    }
+
+    TEST(InputWanted, TheInitialsEntryOffersTheLettersAndEnter)
+    {
+        // Any key ends each of the entry's waits, but only a letter or Enter
+        // does anything: those are the keys a player without a keyboard needs.
+        TempFolder folder;
+        HeadlessHost host(StartingAt(0, 0, folder.Path()));
+        WantedInputLog log(host);
+        Machine machine(log);
+        host.AddText("a1\r");
+
+        EXPECT_EQ(EnterInitials(machine), "A  ");
+
+        const std::string letters = "keys ABCDEFGHIJKLMNOPQRSTUVWXYZ\r";
+        EXPECT_EQ(log.told, (std::vector<std::string> { letters, "none", letters, "none", letters, "none" }));
     }
 
 } // namespace

@@ -331,6 +331,8 @@ namespace {
             { "lower case alone", [](Machine& m) { (void)m.WaitKeyInSet("yYnN"); }, { "keys YN", "none" } },
             { "an empty set", [](Machine& m) { (void)m.WaitKeyInSet(""); }, { "any", "none" } },
             { "ReadKey", [](Machine& m) { (void)m.ReadKey(); }, { "any", "none" } },
+            { "ReadKey with the keys it acts on", [](Machine& m) { (void)m.ReadKey("AbB\r"); },
+                { "keys AB\r", "none" } },
             { "key or mouse", [](Machine& m) { (void)m.WaitKeyOrMouse(1); }, { "turn", "none" } },
             { "a delay", [](Machine& m) { m.DelayTicks(3); }, {} },
         };
