@@ -33,6 +33,17 @@
 // look at the board at every turn (mostly its capture test over the blank
 // cells), and the rest the game's drawing, counting and rules; about 0.3 ms
 // a game is the kernel's, probing and writing the game's files.
+//
+// After the autopilot's capture test by column bit masks (all the board's
+// runs followed together), its cursor box sought by the corner first, and
+// the take-back snapshot read with each row's sample line once: 575.6 million
+// instructions before, 543.1 million after without the log; 635.3 and 602.7
+// million with it (callgrind as above). This program in turns, before, after,
+// before, after, at a load average of 17.6 falling to 13.5: without the log
+// 2.7/2.9, 2.6/2.4, 2.7/2.2, 2.7/2.4 ms a game (100/3000 games); with it
+// 3.0/2.8, 2.6/2.4, 3.0/2.4, 3.1/2.4 ms. The 5 % fewer instructions are
+// within the spread of CPU time on this busy machine; the goals are still
+// not met.
 #include "app/headless/runner.hpp"
 
 #include <algorithm>

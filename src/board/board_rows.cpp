@@ -6,6 +6,7 @@
 #include "board/cells.hpp"
 #include "board/layouts.hpp"
 
+#include <array>
 #include <cstddef>
 
 namespace zorvano {
@@ -53,11 +54,20 @@ namespace {
 void CaptureBoardRows(Game& game)
 {
     game.BoardRows.fill(std::string());
+    // ReadCell's sample points, each row's looked up once, and a column's
+    // letters gathered apart from the game (a letter stored into the game's
+    // strings might, for all the compiler knows, change the screen): the
+    // snapshot is taken at every placement of the human's.
+    const Machine& machine = game.machine;
+    std::array<int, static_cast<std::size_t>(BoardRowCount)> sampleY {};
+    for (int row = 1; row <= BoardRowCount; ++row)
+        sampleY[static_cast<std::size_t>(row - 1)] = RowEdge(game, row) + 1;
     for (int column = 1; column <= BoardColumns; ++column) {
-        std::string& letters = game.BoardRows[static_cast<std::size_t>(column)];
-        letters.resize(BoardRowCount);
-        for (int row = 1; row <= BoardRowCount; ++row)
-            letters[static_cast<std::size_t>(row - 1)] = LetterOfColour(ReadCell(game, column, row));
+        const int x = ColumnEdge(game, column) + 1;
+        std::array<char, static_cast<std::size_t>(BoardRowCount)> letters {};
+        for (std::size_t row = 0; row < letters.size(); ++row)
+            letters[row] = LetterOfColour(machine.ReadPixel(x, sampleY[row]));
+        game.BoardRows[static_cast<std::size_t>(column)].assign(letters.begin(), letters.end());
     }
 }
 

@@ -47,47 +47,84 @@ namespace {
         return padded;
     }
 
-    // The board's letters read straight from the cells' sample points: the
-    // autopilot looks at the board at every turn.
+    // The board's letters read straight from the cells' sample points (as
+    // ReadCell finds them: one pixel in from the top-left corner), a row's
+    // pixels reached once a row: the autopilot looks at the board at every
+    // wait for the player.
     PaddedBoard PaddedFromScreen(const Game& game)
     {
+        const Machine& machine = game.machine;
         PaddedBoard padded;
         padded.fill(' ');
         for (int row = 1; row <= BoardRowCount; ++row) {
+            const int y = RowEdge(game, row) + 1;
             for (int column = 1; column <= BoardColumns; ++column)
                 padded[static_cast<std::size_t>(row * PaddedColumns + column)]
-                    = LetterOfColour(ReadCell(game, column, row));
+                    = LetterOfColour(machine.ReadPixel(ColumnEdge(game, column) + 1, y));
         }
         return padded;
     }
 
-    // The eight straight lines of the capture rule as steps through a
-    // padded board.
-    constexpr std::array<int, 8> Offsets = [] {
-        std::array<int, 8> offsets {};
-        for (std::size_t i = 0; i < Directions.size(); ++i)
-            offsets[i] = Directions[i].rowStep * PaddedColumns + Directions[i].columnStep;
-        return offsets;
-    }();
+    // The board as one bit mask a column (bit r for row r), with the border's
+    // empty columns 0 and 24 round it: one letter's cells, or the blanks.
+    using ColumnMasks = std::array<std::uint32_t, static_cast<std::size_t>(PaddedColumns)>;
 
-    bool Captures(const PaddedBoard& board, int at, char mover)
+    ColumnMasks MasksOf(const PaddedBoard& board, char letter)
     {
-        // The neighbours first, without a branch between them (as the game
-        // itself does): most blank cells touch no opponent piece.
-        const char opponent = mover == 'R' ? 'W' : 'R';
-        unsigned towards = 0;
-        for (std::size_t direction = 0; direction < Offsets.size(); ++direction)
-            towards |= static_cast<unsigned>(board[static_cast<std::size_t>(at + Offsets[direction])] == opponent)
-                << direction;
-        for (; towards != 0; towards &= towards - 1) {
-            const int offset = Offsets[static_cast<std::size_t>(std::countr_zero(towards))];
-            int next = at + offset;
-            while (board[static_cast<std::size_t>(next)] == opponent)
-                next += offset;
-            if (board[static_cast<std::size_t>(next)] == mover)
-                return true;
+        ColumnMasks masks {};
+        for (int column = 1; column <= BoardColumns; ++column) {
+            std::uint32_t mask = 0;
+            for (int row = 1; row <= BoardRowCount; ++row)
+                mask |= static_cast<std::uint32_t>(
+                            board[static_cast<std::size_t>(row * PaddedColumns + column)] == letter)
+                    << row;
+            masks[static_cast<std::size_t>(column)] = mask;
         }
-        return false;
+        return masks;
+    }
+
+    // The cells of from moved one step along direction that land on cells of
+    // onto; what leaves the board is dropped (by the border's empty columns,
+    // and by onto, which holds only the board's rows).
+    ColumnMasks MovedOnto(const ColumnMasks& from, Direction direction, const ColumnMasks& onto)
+    {
+        ColumnMasks moved {};
+        for (int column = 1; column <= BoardColumns; ++column) {
+            const std::uint32_t cells = from[static_cast<std::size_t>(column - direction.columnStep)];
+            // Up one bit and back, so that a step up the board is a shift
+            // like the others (and the loop runs without a branch).
+            const std::uint32_t shifted = cells << (direction.rowStep + 1) >> 1;
+            moved[static_cast<std::size_t>(column)] = shifted & onto[static_cast<std::size_t>(column)];
+        }
+        return moved;
+    }
+
+    bool AnyCell(const ColumnMasks& masks)
+    {
+        return std::any_of(masks.begin(), masks.end(), [](std::uint32_t mask) { return mask != 0; });
+    }
+
+    // The blank cells where mover captures, all the board at once: from each
+    // of the mover's pieces a run of opponent pieces is followed step by
+    // step, and a blank cell just past a run is where a piece closes it. The runs of all the pieces advance together,
+    // so the work goes with the longest run, not with the number of blank cells.
+    ColumnMasks CapturingMasks(const PaddedBoard& board, char mover)
+    {
+        const ColumnMasks own = MasksOf(board, mover);
+        const ColumnMasks opponent = MasksOf(board, mover == 'R' ? 'W' : 'R');
+        const ColumnMasks blank = MasksOf(board, 'B');
+        ColumnMasks capturing {};
+        // The eight directions from a closing piece are, turned round, the
+        // eight a run may take from its blank end.
+        for (const Direction& direction : Directions) {
+            for (ColumnMasks run = MovedOnto(own, direction, opponent); AnyCell(run);
+                 run = MovedOnto(run, direction, opponent)) {
+                const ColumnMasks closed = MovedOnto(run, direction, blank);
+                for (std::size_t column = 0; column < capturing.size(); ++column)
+                    capturing[column] |= closed[column];
+            }
+        }
+        return capturing;
     }
 
     bool AllBlank(std::string_view text)
@@ -140,13 +177,11 @@ std::vector<Cell> CapturingCells(const BoardLetterRows& board, char mover)
 
 std::vector<Cell> CapturingCells(const PaddedBoard& padded, char mover)
 {
+    const ColumnMasks capturing = CapturingMasks(padded, mover);
     std::vector<Cell> cells;
     for (int column = 1; column <= BoardColumns; ++column) {
-        for (int row = 1; row <= BoardRowCount; ++row) {
-            const int at = row * PaddedColumns + column;
-            if (padded[static_cast<std::size_t>(at)] == 'B' && Captures(padded, at, mover))
-                cells.push_back({ column, row });
-        }
+        for (std::uint32_t rows = capturing[static_cast<std::size_t>(column)]; rows != 0; rows &= rows - 1)
+            cells.push_back({ column, std::countr_zero(rows) });
     }
     return cells;
 }
@@ -211,9 +246,12 @@ std::optional<Cell> FindCursorBox(const Game& game)
         for (int row = 1; row <= BoardRowCount; ++row) {
             const auto c = static_cast<std::size_t>(column);
             const auto r = static_cast<std::size_t>(row);
-            // The outline from (+2, +2) to (+22, +9) inside the cell.
-            if (!BoxOutlineAt(
-                    game.machine, game.ColumnX[c] + 2, game.RowY[r] + 2, game.ColumnX[c + 1] - 3, game.RowY[r + 1] - 2))
+            // The outline from (+2, +2) to (+22, +9) inside the cell. Its
+            // top-left corner alone turns away almost every cell.
+            const int x0 = game.ColumnX[c] + 2;
+            const int y0 = game.RowY[r] + 2;
+            if (game.machine.ReadPixel(x0, y0) != CursorColour
+                || !BoxOutlineAt(game.machine, x0, y0, game.ColumnX[c + 1] - 3, game.RowY[r + 1] - 2))
                 continue;
             if (found)
                 return std::nullopt;
