@@ -666,11 +666,14 @@ const leaving = (on) => on.evaluate(() => {
     `the picture keeps the full width with the buttons under it, ${bar.devicePixels} device pixels across, sharp`);
   check(await leaving(phone) === false, 'before the first turn leaving the page asks nothing');
   await tapButton(phone, 'H');
-  await phone.evaluate(() => Module.zorvanoHost.inputWanted('none'));
+  // The toss's result plays for seconds with nothing waited for: the game
+  // itself says 'none', and the buttons dim while it goes on.
+  const dimmed = await phone.waitForFunction(() => document.getElementById('keys').classList.contains('idle'),
+    { timeout: 3000 }).then(() => true, () => false);
+  check(dimmed, 'while the game goes on the buttons stand dimmed');
   p = await waitFor('the human to move on the phone', mouseTurn, 60000, on);
   const taken = await phone.evaluate(() => window.takenKeys);
   check(JSON.stringify(taken) === '[[0,11,0,104,0]]', `the H button gives the game what the key H gives (${JSON.stringify(taken)})`);
-  check((await phone.evaluate(keyBar)).idle, 'while the game goes on the buttons stand dimmed');
   await phone.evaluate(() => Module.zorvanoHost.inputWanted('turn'));
   barFits(await phone.evaluate(keyBar), commandNames, 'the turn');
   check(await leaving(phone) === true, 'from the first turn after the toss, leaving the page asks first');
