@@ -31,7 +31,7 @@ build_packages=(
 test_packages=(
   clang libclang-rt-14-dev clang-format
   libgtest-dev googletest
-  xvfb xdotool x11-apps x11-utils imagemagick python3 openbox
+  xvfb xdotool x11-apps x11-utils x11-xkb-utils imagemagick python3 openbox
   desktop-file-utils appstream man-db groff-base dpkg-dev lintian
 )
 

@@ -151,6 +151,20 @@ namespace {
             { 0, Key({ .scanCode = 55 }), "at 0 key kp*" },
             { 0, Key({ .scanCode = 28, .grey = true }), "at 0 key kpenter" },
             { 0, Key({ .scanCode = 28, .grey = true, .ctrl = true }), "at 0 key ctrl+kpenter" },
+            // Another layout's keys: by their place and character where no
+            // US key types the same (German Z and Y, o with umlaut, a Shift+2
+            // that types a quote, the ISO key's <), by the US name where one
+            // does (a German a and A), and none for a character the code page
+            // lacks.
+            { 5, Key({ .scanCode = 21, .layoutCharacter = 122 }), "at 5 key y:122" },
+            { 5, Key({ .scanCode = 21, .shift = true, .layoutCharacter = 90 }), "at 5 key y:90" },
+            { 5, Key({ .scanCode = 44, .layoutCharacter = 121 }), "at 5 key z:121" },
+            { 5, Key({ .scanCode = 39, .layoutCharacter = 148 }), "at 5 key ;:148" },
+            { 5, Key({ .scanCode = 3, .shift = true, .layoutCharacter = 34 }), "at 5 key 2:34" },
+            { 5, Key({ .scanCode = 86, .layoutCharacter = 60 }), "at 5 key iso:60" },
+            { 5, Key({ .scanCode = 30, .layoutCharacter = 97 }), "at 5 key a" },
+            { 5, Key({ .scanCode = 30, .shift = true, .layoutCharacter = 65 }), "at 5 key A" },
+            { 5, Key({ .scanCode = 18, .layoutCharacter = 0 }), "" },
             { 0, Key({ .scanCode = 42, .shift = true }), "" },
             { 0, Key({ .scanCode = 58 }), "" },
             { 3, Pointer(Kind::PointerMoved, 100, 50), "at 3 move 100 50" },
@@ -192,6 +206,29 @@ namespace {
             }
         }
         EXPECT_GT(named, 0);
+    }
+
+    TEST(RecordedLines, EveryCharacterALayoutTypesOnAKeyHasANameThatTypesItAgain)
+    {
+        // The keys whose character the layout gives: digits, letters,
+        // punctuation and the ISO key left of Z, by their set-1 codes.
+        const std::vector<int> scans { 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25,
+            26, 27, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 86 };
+        for (const int scan : scans) {
+            for (int code = 1; code < 256; ++code) {
+                const KeyPress key { .scanCode = static_cast<std::uint8_t>(scan),
+                    .shift = (code & 1) != 0,
+                    .layoutCharacter = static_cast<std::uint8_t>(code) };
+                const std::optional<std::string> name = KeyName(key);
+                ASSERT_TRUE(name.has_value()) << "scan " << scan << " code " << code;
+                const std::optional<KeyPress> again = KeyNamed(*name);
+                ASSERT_TRUE(again.has_value()) << *name;
+                const std::optional<Keystroke> retyped = TranslateKey(*again);
+                ASSERT_TRUE(retyped.has_value()) << *name;
+                EXPECT_EQ(retyped->scanCode, scan) << *name;
+                EXPECT_EQ(retyped->character, code) << *name;
+            }
+        }
     }
 
     // A recording kept in a string, whose appends fail from the failFrom-th
@@ -432,6 +469,57 @@ namespace {
                 EXPECT_TRUE(part.err.empty()) << "cut after line " << i + 1 << ": " << part.err;
             }
         }
+    }
+
+    TEST(Recording, AnotherLayoutsKeysReplayAtTheirPlacesWithTheirCharacters)
+    {
+        // A German player quits: Q, then the key labelled Z (at the US Y's
+        // place, no answer), an o with umlaut (no answer), and the key
+        // labelled Y (at the US Z's place), which answers yes.
+        const auto key
+            = [](const KeyPress& press) { return ScriptCommand { .kind = CommandKind::Key, .keys = { press } }; };
+        const std::vector<ScriptCommand> commands { key(*KeyForCharacter('h')), key(*KeyForCharacter('q')),
+            key({ .scanCode = 21, .layoutCharacter = 122 }), key({ .scanCode = 39, .layoutCharacter = 148 }),
+            key({ .scanCode = 44, .layoutCharacter = 121 }) };
+        Folder recorded;
+        const RunnerOptions options { .folder = recorded.Path(), .json = true };
+        std::ostringstream out;
+        StringRecording lines;
+        Session session(options, commands, out,
+            [&](Host& host) { return std::make_unique<RecordingHost>(host, options.start, lines); });
+        const SessionEnd end = session.Run();
+        EXPECT_EQ(end.end, "program-ended") << end.failure;
+        const std::optional<Json> report = test::ReadJson(session.ReportOutput(end));
+        ASSERT_TRUE(report.has_value());
+
+        std::vector<std::string> keys;
+        std::istringstream in(lines.text);
+        for (std::string line; std::getline(in, line);) {
+            if (const std::size_t at = line.find(" key "); at != std::string::npos)
+                keys.push_back(line.substr(at + 5));
+        }
+        EXPECT_EQ(keys, (std::vector<std::string> { "h", "q", "y:122", ";:148", "z:121" })) << lines.text;
+
+        Folder replayed;
+        const test::RunOutput replay = RunRunner({ "--json", "--dir", replayed.Path() }, lines.text);
+        ASSERT_TRUE(replay.report.has_value()) << replay.err;
+        EXPECT_EQ(replay.report->at("end"), "program-ended");
+        EXPECT_EQ(Comparable(*replay.report), Comparable(*report));
+
+        // The window's replay hands the machine the keystrokes the layout
+        // typed: z at the US Y's place, the umlaut's code at the US ;'s.
+        RecordingRead read = ReadRecording(lines.text);
+        ASSERT_TRUE(read.recording.has_value()) << read.error;
+        HeadlessHost headless;
+        ReplayHost host(headless, std::move(*read.recording));
+        Machine machine(host);
+        std::vector<std::pair<int, int>> typed;
+        for (int i = 0; i < 5; ++i) {
+            const InputEvent event = machine.WaitKeyOrMouse(0);
+            typed.emplace_back(event.scanCode, event.character);
+        }
+        EXPECT_EQ(typed,
+            (std::vector<std::pair<int, int>> { { 35, 104 }, { 16, 113 }, { 21, 122 }, { 39, 148 }, { 44, 121 } }));
     }
 
     // A recording played back by the window's replaying host over the

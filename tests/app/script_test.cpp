@@ -74,9 +74,48 @@ namespace {
         }
     }
 
+    TEST(ScriptKeys, ALayoutsCharacterIsNamedByItsPlaceAndCode)
+    {
+        struct Case {
+            std::string_view name;
+            std::uint8_t scanCode;
+            std::uint8_t character;
+        };
+        const Case cases[] = {
+            { "y:122", 21, 122 },
+            { "z:121", 44, 121 },
+            { ";:148", 39, 148 },
+            { "':132", 40, 132 },
+            { "-:225", 12, 225 },
+            { "\\:35", 43, 35 },
+            { "iso:60", 86, 60 },
+            { "2:34", 3, 34 },
+            { "q:1", 16, 1 },
+            { "q:255", 16, 255 },
+        };
+        for (const Case& c : cases) {
+            const std::optional<KeyPress> key = KeyNamed(c.name);
+            ASSERT_TRUE(key.has_value()) << c.name;
+            EXPECT_EQ(key->scanCode, c.scanCode) << c.name;
+            EXPECT_FALSE(key->grey) << c.name;
+            EXPECT_EQ(key->layoutCharacter, std::optional<std::uint8_t>(c.character)) << c.name;
+            const std::optional<Keystroke> typed = TranslateKey(*key);
+            ASSERT_TRUE(typed.has_value()) << c.name;
+            EXPECT_EQ(typed->scanCode, c.scanCode) << c.name;
+            EXPECT_EQ(typed->character, c.character) << c.name;
+        }
+        // A line of a script reads it as a key command.
+        const ParsedScript script = ParseScript("at 9 key y:122\n");
+        ASSERT_FALSE(script.error.has_value()) << script.error->reason;
+        ASSERT_EQ(script.commands.size(), 1u);
+        EXPECT_EQ(script.commands[0].keys.at(0).layoutCharacter, std::optional<std::uint8_t>(122));
+    }
+
     TEST(ScriptKeys, UnknownNamesAreRefused)
     {
-        for (const std::string_view name : { "f13", "kp10", "spacebar", "shift+", "meta+a", "é", "" })
+        for (const std::string_view name :
+            { "f13", "kp10", "spacebar", "shift+", "meta+a", "é", "", "Y:122", "shift+y:122", "ctrl+y:122", "y:0",
+                "y:256", "y:0122", "y:", ":122", "y:12x", "iso", "kp7:55", "up:65", "enter:13:1" })
             EXPECT_FALSE(KeyNamed(name).has_value()) << name;
     }
 

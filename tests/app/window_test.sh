@@ -51,6 +51,13 @@
 #             afresh, keep their spacing
 #   boss      the window's title says nothing of the game while the boss
 #             screen is up, and the game's name comes back with the board
+#   layouts   with a German layout (setxkbmap de), the key at the US Q's place
+#             asks whether to quit, the key labelled Z (at the US Y's place)
+#             is no answer and the one labelled Y (at the US Z's place) ends
+#             with 0; with a French one, neither the key at the US Q's place
+#             (labelled A) nor the one labelled Q asks, while N and N still
+#             ask and answer; the keys are sent by their X keycodes, that is
+#             by place
 # WINDOW_TEST_KEEP=DIR keeps the captures (XWD files) there.
 # Exits 77 (skipped) when a tool it needs is not installed.
 set -u
@@ -58,7 +65,9 @@ set -u
 scene=${1:?scene}
 zorvano=$(realpath "${2:?path of zorvano}")
 here=$(dirname "$(realpath "$0")")
-for tool in Xvfb xdotool xwd python3 convert; do
+tools=(Xvfb xdotool xwd python3 convert)
+[ "$scene" = layouts ] && tools+=(setxkbmap)
+for tool in "${tools[@]}"; do
     if ! command -v "$tool" >/dev/null; then
         echo "skipped: $tool is not installed"
         exit 77
@@ -118,7 +127,9 @@ check() { python3 "$here/window_check.py" "$@"; }
 # unless told otherwise.
 start_display() {
     rm -f "$work/display"
-    Xvfb -displayfd 3 -screen 0 "${1:-1280x960}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    # Without -noreset the server starts afresh whenever its last client
+    # leaves, and a keymap that setxkbmap set goes with it.
+    Xvfb -displayfd 3 -screen 0 "${1:-1280x960}x24" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     for _ in $(seq 100); do
         [ -s "$work/display" ] && break
@@ -859,6 +870,64 @@ boss() {
     [ "$code" = 0 ] || fail "SIGTERM ended the game with exit code $code"
 }
 
+# The keys of the typing block by their X keycodes (evdev's, 8 above the
+# Linux key codes): where the key sits, whatever the layout prints on it.
+KeycodeQ=24 KeycodeY=29 KeycodeA=38 KeycodeZ=52 KeycodeN=57
+
+# use_layout NAME: the server's keymap becomes the layout's.
+use_layout() {
+    setxkbmap "$1" || fail "setxkbmap $1 failed"
+    setxkbmap -query | grep -q "^layout: *$1\$" || fail "the layout is not $1: $(setxkbmap -query)"
+}
+
+# still_running WHAT: the game has not ended a second and a half after WHAT.
+still_running() {
+    sleep 1.5
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended after $1"
+}
+
+layouts() {
+    mkdir -p "$work/game"
+    touch "$work/game/NOMOUSE"
+    use_layout de
+    start_game SDL_AUDIODRIVER=dummy --
+    wait_for_board
+    key h
+    wait_for_human_turn keyboard
+    key "$KeycodeQ"
+    wait_for_screen "message=shown *" 5
+    echo "German: the key at the US Q's place asks whether to quit"
+    key "$KeycodeY"
+    still_running "the German Z at the US Y's place"
+    echo "German: the key labelled Z is no answer"
+    key "$KeycodeZ"
+    await_exit 15
+    [ "$code" = 0 ] || fail "the German Y ended the game with exit code $code"
+    echo "German: the key labelled Y, at the US Z's place, ends with 0"
+
+    use_layout fr
+    start_game SDL_AUDIODRIVER=dummy --
+    wait_for_board
+    key h
+    wait_for_human_turn keyboard
+    # Either key would ask, and the French y after it would end the game,
+    # if the window took the place from the label or the character from the
+    # US keyboard.
+    key "$KeycodeQ" "$KeycodeY" "$KeycodeA" "$KeycodeY"
+    still_running "the French A at the US Q's place and the French Q, each with a y"
+    capture
+    [[ "$(check screen "$work/shot.xwd")" == message=clear* ]] || fail "a French A or Q asked a question"
+    echo "French: neither the key at the US Q's place (A) nor the one labelled Q asks"
+    key "$KeycodeN"
+    wait_for_screen "message=shown *" 5
+    key "$KeycodeN"
+    wait_for_screen "message=clear *" 5
+    echo "French: N asks whether to start over and N answers it"
+    kill -TERM "$game_pid"
+    await_exit 10
+    [ "$code" = 0 ] || fail "SIGTERM ended the game with exit code $code"
+}
+
 [ "$scene" = sizes ] || start_display
 case "$scene" in
 board) board_and_sound ;;
@@ -875,6 +944,7 @@ sound) sound ;;
 screenshot) screenshot ;;
 remember) remember ;;
 boss) boss ;;
+layouts) layouts ;;
 wmclass) window_class_matches_the_desktop_entry ;;
 *) fail "unknown scene $scene" ;;
 esac

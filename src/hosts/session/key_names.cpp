@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <vector>
 
 namespace zorvano {
@@ -77,6 +78,12 @@ namespace {
         { "kpenter", { .scanCode = 28, .grey = true } },
     } };
 
+    // The ISO key left of Z, which the US keyboard lacks: a place for a
+    // layout's character only, as alone it types nothing.
+    constexpr std::string_view IsoKeyName = "iso";
+    constexpr std::uint8_t IsoKeyScan = 86;
+    constexpr char LayoutSeparator = ':';
+
     // The order names are tried in: lower-case letters before upper-case
     // ones, so that Ctrl and Alt go with the plain letter.
     constexpr std::string_view FirstCharacters = "abcdefghijklmnopqrstuvwxyz0123456789";
@@ -111,42 +118,102 @@ namespace {
         return names;
     }
 
+    // A name of the US keyboard, with its prefixes.
+    std::optional<KeyPress> NamedWithoutLayout(std::string_view name)
+    {
+        KeyPress modifiers;
+        // A prefix is only a prefix when a name follows, so "key +" types '+'.
+        for (bool found = true; found;) {
+            found = false;
+            const std::string lower = Lower(name);
+            for (const std::string_view prefix : { "shift+", "ctrl+", "alt+" }) {
+                if (lower.starts_with(prefix) && name.size() > prefix.size()) {
+                    modifiers.shift = modifiers.shift || prefix == "shift+";
+                    modifiers.ctrl = modifiers.ctrl || prefix == "ctrl+";
+                    modifiers.alt = modifiers.alt || prefix == "alt+";
+                    name.remove_prefix(prefix.size());
+                    found = true;
+                    break;
+                }
+            }
+        }
+        std::optional<KeyPress> key;
+        if (name.size() == 1) {
+            key = KeyForCharacter(name.front());
+        } else {
+            const std::string lower = Lower(name);
+            const auto named = std::find_if(
+                NamedKeys.begin(), NamedKeys.end(), [&](const NamedKey& entry) { return entry.name == lower; });
+            if (named != NamedKeys.end())
+                key = named->key;
+        }
+        if (!key)
+            return std::nullopt;
+        key->shift = key->shift || modifiers.shift;
+        key->ctrl = modifiers.ctrl;
+        key->alt = modifiers.alt;
+        return key;
+    }
+
+    // The key of the typing block a place's name names: the US key's
+    // character without Shift, the one name a place has, so that a
+    // keystroke has one name; or the ISO key. The other keys type the same
+    // in every layout.
+    std::optional<KeyPress> PlaceNamed(std::string_view name)
+    {
+        if (name == IsoKeyName)
+            return KeyPress { .scanCode = IsoKeyScan };
+        if (name.size() != 1)
+            return std::nullopt;
+        const std::optional<KeyPress> key = KeyForCharacter(name.front());
+        if (!key || key->shift)
+            return std::nullopt;
+        return key;
+    }
+
+    // "PLACE:CODE", a layout's character at a place; nothing for a name of
+    // another form.
+    std::optional<KeyPress> LayoutKeyNamed(std::string_view name)
+    {
+        const std::size_t colon = name.rfind(LayoutSeparator);
+        if (colon == std::string_view::npos || colon == 0 || colon + 1 == name.size())
+            return std::nullopt;
+        const std::string_view codeText = name.substr(colon + 1);
+        if (codeText.size() > 3
+            || !std::all_of(codeText.begin(), codeText.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+            return std::nullopt;
+        unsigned code = 0;
+        std::from_chars(codeText.data(), codeText.data() + codeText.size(), code);
+        if (code < 1 || code > 255)
+            return std::nullopt;
+        std::optional<KeyPress> key = PlaceNamed(name.substr(0, colon));
+        if (key)
+            key->layoutCharacter = static_cast<std::uint8_t>(code);
+        return key;
+    }
+
+    // The name of the place of key, for a layout's character typed there.
+    std::optional<std::string> PlaceName(const KeyPress& key)
+    {
+        std::vector<std::string> places;
+        for (char ch = '!'; ch <= '~'; ++ch)
+            places.emplace_back(1, ch);
+        places.emplace_back(IsoKeyName);
+        for (const std::string& place : places) {
+            const std::optional<KeyPress> named = PlaceNamed(place);
+            if (named && named->scanCode == key.scanCode && named->grey == key.grey)
+                return place;
+        }
+        return std::nullopt;
+    }
+
 } // namespace
 
 std::optional<KeyPress> KeyNamed(std::string_view name)
 {
-    KeyPress modifiers;
-    // A prefix is only a prefix when a name follows, so "key +" types '+'.
-    for (bool found = true; found;) {
-        found = false;
-        const std::string lower = Lower(name);
-        for (const std::string_view prefix : { "shift+", "ctrl+", "alt+" }) {
-            if (lower.starts_with(prefix) && name.size() > prefix.size()) {
-                modifiers.shift = modifiers.shift || prefix == "shift+";
-                modifiers.ctrl = modifiers.ctrl || prefix == "ctrl+";
-                modifiers.alt = modifiers.alt || prefix == "alt+";
-                name.remove_prefix(prefix.size());
-                found = true;
-                break;
-            }
-        }
-    }
-    std::optional<KeyPress> key;
-    if (name.size() == 1) {
-        key = KeyForCharacter(name.front());
-    } else {
-        const std::string lower = Lower(name);
-        const auto named = std::find_if(
-            NamedKeys.begin(), NamedKeys.end(), [&](const NamedKey& entry) { return entry.name == lower; });
-        if (named != NamedKeys.end())
-            key = named->key;
-    }
-    if (!key)
-        return std::nullopt;
-    key->shift = key->shift || modifiers.shift;
-    key->ctrl = modifiers.ctrl;
-    key->alt = modifiers.alt;
-    return key;
+    if (std::optional<KeyPress> key = LayoutKeyNamed(name))
+        return key;
+    return NamedWithoutLayout(name);
 }
 
 std::optional<std::string> KeyName(const KeyPress& key)
@@ -162,6 +229,11 @@ std::optional<std::string> KeyName(const KeyPress& key)
             if (named && SameKeystroke(TranslateKey(*named), wanted))
                 return name;
         }
+    }
+    // A layout's keystroke that no US key gives: its place and character.
+    if (key.layoutCharacter && !key.ctrl && !key.alt) {
+        if (const std::optional<std::string> place = PlaceName(key))
+            return *place + LayoutSeparator + std::to_string(*key.layoutCharacter);
     }
     return std::nullopt;
 }

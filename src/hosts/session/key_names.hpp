@@ -7,6 +7,14 @@
 // kpbegin, kpright, kpend, kpdown, kppgdn, kpins, kpdel, and the keypad's
 // kp/, kp*, kp-, kp+ and kpenter; each with any of the prefixes shift+,
 // ctrl+, alt+.
+//
+// A keystroke of another country's layout that no US key gives (the German
+// Z at the US Y's place, an umlaut) is named by its place and its character:
+// the US key's name there without Shift (a lower-case letter, a digit, the
+// punctuation - = [ ] \ ; ' ` , . /, or iso for the ISO key left of Z that
+// the US keyboard lacks), a colon and the character's code page 437 code,
+// 1..255: y:122 is a z typed at the US Y's place, ;:148 an o with umlaut at
+// the US ;'s. It takes no prefix: the character holds Shift already.
 #pragma once
 
 #include "machine/host.hpp"
