@@ -15,7 +15,9 @@ namespace {
     {
         const int x = ColumnEdge(game, cell.column);
         const int y = RowEdge(game, cell.row);
-        return { cell.kind, x, y, ColumnEdge(game, cell.column + 1) - x, RowEdge(game, cell.row + 1) - y };
+        // The grid lines on all four sides belong to the mark, so that an
+        // outline sits on them evenly round the cell.
+        return { cell.kind, x, y, ColumnEdge(game, cell.column + 1) - x + 1, RowEdge(game, cell.row + 1) - y + 1 };
     }
 
     void Publish(Game& game)

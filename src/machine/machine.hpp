@@ -86,7 +86,8 @@ enum class MarkKind : std::uint8_t { Placed, Turned, Legal };
 
 // A mark the hosts draw over the picture, as they draw the pointer: the
 // game's pixels never hold it. The rectangle is in screen pixels (the cell
-// the mark belongs to), so a host draws it at its own resolution.
+// the mark belongs to, with the grid lines round it), so a host draws it at
+// its own resolution.
 struct Mark {
     MarkKind kind = MarkKind::Placed;
     int x = 0;
