@@ -459,6 +459,17 @@ Module.zorvanoHost = (() => {
       if (pageTitle === null) pageTitle = document.title;
       document.title = title === null ? pageTitle : title;
     },
+    // The aids' marks (five numbers each: kind, x, y, width, height in
+    // screen pixels), handed to the page's aids (aids.js) to draw over the
+    // canvas at the view's resolution.
+    marks: [],
+    showMarks(fields, count) {
+      const values = HEAP32.slice(fields >> 2, (fields >> 2) + 5 * count);
+      const marks = [];
+      for (let i = 0; i < count; ++i) marks.push(Array.from(values.slice(5 * i, 5 * i + 5)));
+      this.marks = marks;
+      if (Module.zorvanoAids) Module.zorvanoAids.draw(marks);
+    },
     showPointer(visible, x, y) {
       pointerShown = [visible, x, y];
       placePointer();

@@ -22,6 +22,8 @@ namespace {
     {
         Machine machine(host);
         Game game(machine);
+        // The window draws the aids' marks that the player switches on.
+        game.aids.enabled = true;
         try {
             return RunProgram(game);
         } catch (const ProgramQuit&) {

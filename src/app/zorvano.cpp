@@ -28,6 +28,8 @@ int Play(const zorvano::SdlHost::Options& options)
     zorvano::SdlHost host(options);
     zorvano::Machine machine(host);
     zorvano::Game game(machine);
+    // The window draws the aids' marks that the player switches on.
+    game.aids.enabled = true;
     try {
         return zorvano::RunProgram(game);
     } catch (const zorvano::ProgramQuit&) {

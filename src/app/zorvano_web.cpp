@@ -53,6 +53,8 @@ int main()
     zorvano::WebHost host;
     zorvano::Machine machine(host);
     zorvano::Game game(machine);
+    // The page draws the aids' marks that the player switches on.
+    game.aids.enabled = true;
     int code = 0;
     try {
         code = zorvano::RunProgram(game);

@@ -3,6 +3,7 @@
 // the reports and tests.
 #include "board/board_rows.hpp"
 
+#include "board/aids.hpp"
 #include "board/cells.hpp"
 #include "board/layouts.hpp"
 
@@ -74,6 +75,8 @@ void CaptureBoardRows(Game& game)
 void DrawBoardRows(Game& game, int regions)
 {
     Machine& machine = game.machine;
+    // A board drawn again (a take back, a restored game) has no last move.
+    ClearMarks(game);
     const std::vector<BlockedArea> merged = MergedRegions(regions);
     for (int column = 1; column <= BoardColumns; ++column) {
         DrawColumn(game, column);

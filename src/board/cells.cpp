@@ -2,6 +2,8 @@
 // putting one cell, counting the pieces and drawing the empty board.
 #include "board/cells.hpp"
 
+#include "board/aids.hpp"
+
 #include <cstddef>
 
 namespace zorvano {
@@ -59,6 +61,7 @@ CellCount CountCells(Game& game)
 
 void DrawEmptyBoard(Game& game)
 {
+    ClearMarks(game);
     for (int i = 0; i < BoardColumns; ++i) {
         for (int j = 0; j < BoardRowCount; ++j)
             game.machine.PutImage(FirstColumnX + ColumnPitch * i, FirstRowY + RowPitch * j, game.BlankCellImage);

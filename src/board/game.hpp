@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace zorvano {
 
@@ -77,6 +78,25 @@ template <typename Variables, typename Visit> void ForEachGameVariable(Variables
 #undef ZORVANO_VISIT_VARIABLE
 }
 
+// A cell one of the player's aids marks (column 1..23, row 1..14).
+struct MarkedCell {
+    int column = 0;
+    int row = 0;
+    MarkKind kind = MarkKind::Placed;
+    friend bool operator==(const MarkedCell&, const MarkedCell&) = default;
+};
+
+// What the player's aids mark, kept apart from the game's variables: the
+// aids change nothing of the game, and its report stays what it was.
+struct AidMarks {
+    // Whether the marks are worked out at all; off, no cell is read for them.
+    bool enabled = false;
+    // The cell the computer's last move placed, then the cells it turned.
+    std::vector<MarkedCell> lastMove {};
+    // While the human is to move: every cell where a placement captures.
+    std::vector<MarkedCell> legal {};
+};
+
 struct Game : GameVariables {
     explicit Game(Machine& m)
         : machine(m)
@@ -84,6 +104,7 @@ struct Game : GameVariables {
     }
 
     Machine& machine;
+    AidMarks aids {};
 
     // Back to the state of program start; the machine keeps its own.
     void ResetVariables() { static_cast<GameVariables&>(*this) = GameVariables {}; }

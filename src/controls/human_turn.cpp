@@ -3,6 +3,7 @@
 // afresh after everything that leaves the turn with the human.
 #include "controls/human_turn.hpp"
 
+#include "board/aids.hpp"
 #include "board/board_rows.hpp"
 #include "board/capture_rule.hpp"
 #include "board/cells.hpp"
@@ -14,6 +15,8 @@
 #include "records/score_table.hpp"
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace zorvano {
 
@@ -50,6 +53,7 @@ namespace {
             DrawCursorBox(game, game.cursorColumn, game.cursorRow, CursorBoxColour);
         }
         game.cursorShown = 1;
+        MarkLegalCells(game);
         return machine.WaitKeyOrMouse(game.mouseActive);
     }
 
@@ -100,7 +104,12 @@ namespace {
         // The take-back snapshot is replaced by every attempt on an accepted
         // cell, before it is known whether the placement captures anything.
         CaptureBoardRows(game);
+        // The marks go with the placement; a refused one gives the
+        // computer's last move its marks back, as the board is as it was.
+        std::vector<MarkedCell> lastMove = game.aids.lastMove;
+        ClearMarks(game);
         if (PlayMove(game, cell->column, cell->row, Mover::Red) == 0) {
+            MarkLastMove(game, std::move(lastMove));
             if (game.mouseActive != 0) {
                 game.machine.ShowMousePointer();
             } else {

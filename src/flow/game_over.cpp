@@ -1,6 +1,7 @@
 // The end of a game and of the program: the computer's pass, the result with
 // its tune and questions, the confirmations of the N and Q commands, and the
 // way out to a cleared text screen.
+#include "board/aids.hpp"
 #include "board/capture_rule.hpp"
 #include "board/cells.hpp"
 #include "board/cues.hpp"
@@ -61,6 +62,8 @@ Step GameOver(Game& game)
 {
     Machine& machine = game.machine;
     game.resultMargin = 0;
+    // The result box and what follows it show no marks.
+    ClearMarks(game);
     // The pointer is already hidden here: the human's placement or the
     // computer's sweep hid it before the last move. A further hide, with the
     // one NewGame makes, would leave it one level too deep for the two shows

@@ -80,6 +80,23 @@ struct ScreenBuffer {
 using PixelArray = std::array<std::uint8_t, ScreenWidth * ScreenHeight>;
 using TextCellArray = std::array<TextCell, TextColumns * TextRows>;
 
+// What a mark of the player's aids points out: the cell the computer's last
+// move placed, a cell it turned, or a cell where the human may place.
+enum class MarkKind : std::uint8_t { Placed, Turned, Legal };
+
+// A mark the hosts draw over the picture, as they draw the pointer: the
+// game's pixels never hold it. The rectangle is in screen pixels (the cell
+// the mark belongs to, with the grid lines round it), so a host draws it at
+// its own resolution.
+struct Mark {
+    MarkKind kind = MarkKind::Placed;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const Mark&, const Mark&) = default;
+};
+
 // What the host shows: the machine's own buffers (valid as long as the
 // machine lives) with the palette and the mouse pointer to draw over them.
 struct Frame {
@@ -90,6 +107,9 @@ struct Frame {
     bool pointerVisible = false;
     int pointerX = 0;
     int pointerY = 0;
+    // The aids' marks to draw over the graphics screen; null when none is
+    // to be seen (none set, a panel covers the board, the text screen).
+    const std::vector<Mark>* marks = nullptr;
 };
 
 // A keystroke in the BIOS keyboard buffer, as the extended keyboard function
@@ -182,7 +202,9 @@ public:
             return -1;
         return pixels[static_cast<std::size_t>(y * ScreenWidth + x)];
     }
-    void SaveScreen(ScreenBuffer& buffer) const;
+    // A copy of the screen is taken while a panel covers the board, so the
+    // aids' marks are kept from the picture until RestoreScreen.
+    void SaveScreen(ScreenBuffer& buffer);
     // Afterwards every pixel is as it was at SaveScreen; the palette stays.
     void RestoreScreen(const ScreenBuffer& buffer);
 
@@ -313,6 +335,18 @@ public:
     // The bell (Beep), only while soundOff is 0.
     void SoundBell();
 
+    // ---- Marks of the player's aids ---------------------------------------
+
+    // Replaces the marks the hosts draw over the picture. Nothing the game
+    // reads, hears, waits for or keeps changes with them: they only reach
+    // the frames the host is shown.
+    void SetMarks(std::vector<Mark> marks);
+    [[nodiscard]] const std::vector<Mark>& Marks() const { return marks; }
+    // True while the marks are kept from the picture: a copy of the screen
+    // is held (the option menu, the boss screen, the score table) or the
+    // text screen is up.
+    [[nodiscard]] bool MarksCovered() const { return screenSaved || mode != ScreenMode::Graphics; }
+
     // ---- For the hosts and the tools --------------------------------------
 
     // What the screen shows now (the machine's live buffers).
@@ -336,6 +370,11 @@ private:
     int foreground = 15;
     int background = 0;
     bool screenChanged = true;
+    // The aids' marks; shown again when they change, as the pointer is.
+    std::vector<Mark> marks;
+    bool marksChanged = false;
+    // Between SaveScreen and RestoreScreen.
+    bool screenSaved = false;
     void SetPixel(int x, int y, int colour);
     // Sets the pixels x1..x2 of row y (x1 <= x2), clipped to the screen.
     void FillRow(int y, int x1, int x2, int colour);

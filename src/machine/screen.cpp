@@ -5,6 +5,7 @@
 #include "machine/machine.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace zorvano {
 
@@ -119,7 +120,17 @@ Frame Machine::CurrentFrame() const
     frame.pointerVisible = mouseVisibility == 0;
     frame.pointerX = mouseX;
     frame.pointerY = mouseY;
+    if (!marks.empty() && !MarksCovered())
+        frame.marks = &marks;
     return frame;
+}
+
+void Machine::SetMarks(std::vector<Mark> newMarks)
+{
+    if (newMarks == marks)
+        return;
+    marks = std::move(newMarks);
+    marksChanged = true;
 }
 
 } // namespace zorvano

@@ -82,8 +82,10 @@ namespace {
 
 } // namespace
 
-void Machine::SaveScreen(ScreenBuffer& buffer) const
+void Machine::SaveScreen(ScreenBuffer& buffer)
 {
+    screenSaved = true;
+    marksChanged = marksChanged || !marks.empty();
     for (int byte = 0; byte < BytesPerPlane; ++byte) {
         const std::uint64_t eight = EightPixels(&pixels[static_cast<std::size_t>(byte * PixelsPerByte)]);
         for (int plane = 0; plane < Planes; ++plane)
@@ -100,6 +102,7 @@ void Machine::RestoreScreen(const ScreenBuffer& buffer)
         StoreEightPixels(&pixels[static_cast<std::size_t>(byte * PixelsPerByte)], eight);
     }
     screenChanged = true;
+    screenSaved = false;
 }
 
 } // namespace zorvano

@@ -39,9 +39,10 @@ void Machine::Serve(std::uint64_t deadlinePit, WaitReason reason)
     const bool pointerVisible = mouseVisibility == 0;
     const bool pointerChanged = pointerVisible != presentedPointerVisible
         || (pointerVisible && (mouseX != presentedPointer.x || mouseY != presentedPointer.y));
-    if (screenChanged || pointerChanged) {
+    if (screenChanged || pointerChanged || marksChanged) {
         host.Present(CurrentFrame());
         screenChanged = false;
+        marksChanged = false;
         presentedPointerVisible = pointerVisible;
         presentedPointer = { mouseX, mouseY };
     }

@@ -3,6 +3,7 @@
 // computer looks no further than its own next placement.
 #include "opponent/computer_turn.hpp"
 
+#include "board/aids.hpp"
 #include "board/capture_rule.hpp"
 #include "board/cells.hpp"
 #include "board/cues.hpp"
@@ -11,6 +12,8 @@
 #include "opponent/move_choice.hpp"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace zorvano {
 
@@ -119,9 +122,13 @@ Step ComputerTurn(Game& game)
     const int pick = machine.RandomPick(static_cast<int>(choice.finalList.size()), 1);
     const Candidate chosen = choice.finalList.at(static_cast<std::size_t>(pick - 1));
 
+    // The marks of a move before this one go as the cursor sets out.
+    ClearMarks(game);
     Sweep(game, chosen.column, chosen.row);
     game.computerPassed = 0;
+    std::vector<MarkedCell> moveMarks = MoveMarks(game, chosen.column, chosen.row, Mover::White);
     PlayMove(game, chosen.column, chosen.row, Mover::White, [&game] { PutCursorHome(game); });
+    MarkLastMove(game, std::move(moveMarks));
 
     RedCanMove(game, game.humanCanMove, game.mouseActive);
     if (game.humanCanMove == 0)

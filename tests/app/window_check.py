@@ -23,6 +23,9 @@ where the sharp scaling leaves its colour unblended. Standard library only.
                              the capture a block 2 wide and 4.8 tall, the pointer
                              that the capture shows left out
   close WINDOW               asks the window to close, as a window manager does
+  dots CAPTURE on|off        checks the legal-cell aid: with on, a gold dot at
+                             the centre of every blank cell where red captures
+                             and of no other blank cell; with off, none at all
   same CAPTURE REPORT PPM    checks the board letters against a zorvano-headless
                              --json report's and the score line's pixels
                              against the runner's screenshot (a binary PPM)
@@ -485,12 +488,41 @@ def command_same(path, report_path, ppm_path):
     print("the board and the score line are the same")
 
 
+GOLD = (0xFF, 0xD7, 0x00)
+
+
+def command_dots(path, wanted):
+    cap = Capture(path)
+    board = read_board(cap)
+    legal = dotted = 0
+    for c in range(1, COLUMNS + 1):
+        for r in range(1, ROWS + 1):
+            if board[r - 1][c - 1] != "B":
+                continue
+            # The centre of the cell between its grid lines.
+            x = (COLUMN_X[c] + COLUMN_X[c + 1]) / 2
+            y = (ROW_Y[r] + ROW_Y[r + 1]) / 2
+            wx = cap.vx + int(x * cap.vw / SCREEN_W)
+            wy = cap.vy + int(y * cap.vh / SCREEN_H)
+            dot = sum((a - b) ** 2 for a, b in zip(cap.window_rgb(wx, wy), GOLD)) < 30 ** 2
+            should = wanted == "on" and bool(captures(board, c, r))
+            if dot != should:
+                fail("cell %d, %d: %s at its centre (%s), where %s was due"
+                     % (c, r, "a dot" if dot else "no dot", cap.window_rgb(wx, wy), "a dot" if should else "none"))
+            legal += bool(captures(board, c, r))
+            dotted += dot
+    if wanted == "on" and dotted == 0:
+        fail("no legal cell on the board to mark:\n" + board_text(board))
+    print("%d dots on the %d legal cells" % (dotted, legal))
+
+
 def main(argv):
     commands = {"board": command_board, "frames": command_frames, "state": command_state,
                 "choose": command_choose, "verify": command_verify, "audio": command_audio,
                 "coin": command_coin, "screenshot": command_screenshot, "close": command_close,
                 "same": command_same}
     commands["screen"] = command_screen
+    commands["dots"] = command_dots
     if len(argv) < 2 or argv[1] not in commands:
         fail(__doc__)
     commands[argv[1]](*argv[2:])

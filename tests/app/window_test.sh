@@ -58,6 +58,9 @@
 #             (labelled A) nor the one labelled Q asks, while N and N still
 #             ask and answer; the keys are sent by their X keycodes, that is
 #             by place
+#   aids      no marks at the human's turn; F3 puts a dot on every legal cell,
+#             says so in the title and is remembered in the settings file;
+#             F3 again takes the dots away
 # WINDOW_TEST_KEEP=DIR keeps the captures (XWD files) there.
 # Exits 77 (skipped) when a tool it needs is not installed.
 set -u
@@ -928,6 +931,44 @@ layouts() {
     [ "$code" = 0 ] || fail "SIGTERM ended the game with exit code $code"
 }
 
+aids() {
+    mkdir -p "$work/game"
+    touch "$work/game/NOMOUSE"
+    start_game SDL_AUDIODRIVER=dummy --
+    wait_for_board
+    key h
+    wait_for_human_turn keyboard
+    capture
+    check dots "$work/shot.xwd" off || fail "marks were shown with the aids off"
+    key F3
+    sleep 0.5
+    local title
+    title=$(xdotool getwindowname "$window")
+    [ "$title" = "Zorvano - legal cells marked: on" ] || fail "after F3 the title is '$title'"
+    echo "after F3 the title is '$title'"
+    capture
+    check dots "$work/shot.xwd" on || fail "F3 did not mark the legal cells"
+    cp "$work/shot.xwd" "$work/dots.xwd"
+    kill -TERM "$game_pid"
+    await_exit 10
+    [ "$code" = 0 ] || fail "SIGTERM ended the game with exit code $code"
+    grep -qx 'legalCellsMarks=1' "$work/config/zorvano/window.conf" \
+        || fail "F3 is not remembered: $(cat "$work/config/zorvano/window.conf" 2>/dev/null)"
+    echo "F3 is remembered in the settings file"
+    start_game SDL_AUDIODRIVER=dummy --
+    wait_for_board
+    key h
+    wait_for_human_turn keyboard
+    capture
+    check dots "$work/shot.xwd" on || fail "the next run did not mark the legal cells"
+    key F3
+    sleep 0.5
+    capture
+    check dots "$work/shot.xwd" off || fail "F3 again left the dots"
+    kill -TERM "$game_pid"
+    await_exit 10
+}
+
 [ "$scene" = sizes ] || start_display
 case "$scene" in
 board) board_and_sound ;;
@@ -945,6 +986,7 @@ screenshot) screenshot ;;
 remember) remember ;;
 boss) boss ;;
 layouts) layouts ;;
+aids) aids ;;
 wmclass) window_class_matches_the_desktop_entry ;;
 *) fail "unknown scene $scene" ;;
 esac

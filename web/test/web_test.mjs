@@ -392,6 +392,42 @@ l = await waitFor('the human to move with the keyboard', keyboardTurn, 60000);
 
 // Save at the next turn, then the board as it stood.
 l = await waitFor('the human to move again', keyboardTurn, 60000);
+
+// The aids: the game hands the page its marks, the page draws them over the
+// canvas only once a switch is on: a gold dot at the centre of every cell
+// where red may place, while the screen's canvas keeps the game's pixels;
+// the page remembers the switch.
+{
+  const probe = () => page.evaluate(() => {
+    const overlay = document.getElementById('marks');
+    const screen = document.getElementById('screen').getContext('2d');
+    return Module.zorvanoHost.marks.filter((m) => m[0] === 2).map((m) => {
+      const cx = m[1] + m[3] / 2, cy = m[2] + m[4] / 2;
+      const shown = overlay
+        ? Array.from(overlay.getContext('2d').getImageData(Math.floor(cx * overlay.width / 640),
+          Math.floor(cy * overlay.height / 200), 1, 1).data)
+        : [0, 0, 0, 0];
+      const game = Array.from(screen.getImageData(Math.floor(cx), Math.floor(cy), 1, 1).data);
+      return { cell: [(m[1] - 30) / 25 + 1, (m[2] - 25) / 11 + 1], shown, game };
+    });
+  });
+  const legal = placements(l.rows).map((move) => move.cell.join(','));
+  let dots = await probe();
+  check(dots.map((d) => d.cell.join(',')).join(' ') === legal.join(' ') && legal.length > 0,
+    `the game hands the page a mark on each legal cell (${legal.length})`);
+  check(dots.every((d) => d.shown[3] === 0), 'with the aids off the page draws no mark');
+  await page.click('#aid-legal-cells');
+  dots = await probe();
+  const gold = (rgba) => rgba[0] === 255 && rgba[1] === 215 && rgba[2] === 0 && rgba[3] === 255;
+  check(dots.length > 0 && dots.every((d) => gold(d.shown)),
+    `"Legal cells" puts a gold dot on every legal cell (${dots.filter((d) => gold(d.shown)).length} of ${dots.length})`);
+  check(dots.every((d) => d.game.join(',') === '85,85,255,255'), "the screen's canvas keeps the game's blank cells");
+  check(await page.evaluate(() => JSON.parse(localStorage.getItem('zorvano-aids')).legalCells === true),
+    'the page remembers the switch');
+  await page.click('#aid-legal-cells');
+  dots = await probe();
+  check(dots.every((d) => d.shown[3] === 0), '"Legal cells" off takes the dots away');
+}
 const savedRows = l.rows;
 await page.keyboard.press('KeyV');
 await waitFor('the save prompt', (x) => x.waiting === 'input' && !x.messageClear);

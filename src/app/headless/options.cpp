@@ -7,6 +7,7 @@
 #include "app/headless/read_number.hpp"
 #include "app/headless/script.hpp"
 
+#include <algorithm>
 #include <functional>
 
 namespace zorvano {
@@ -50,6 +51,24 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args)
         const auto games = ReadNumber(text, 1, 1000000);
         options.games = games.value_or(1);
         return games.has_value();
+    });
+    value(app, "--aids", [&](std::string_view text) {
+        MarkFilter aids;
+        while (true) {
+            const std::size_t comma = std::min(text.find(','), text.size());
+            const std::string_view name = text.substr(0, comma);
+            if (name == "last-move")
+                aids.lastMove = true;
+            else if (name == "legal-cells")
+                aids.legalCells = true;
+            else
+                return false;
+            if (comma == text.size())
+                break;
+            text.remove_prefix(comma + 1);
+        }
+        options.aids = aids;
+        return true;
     });
     app.add_flag("--json", options.json);
     app.add_flag_callback("--no-sounds", [&options] { options.keepSounds = false; });
@@ -96,6 +115,9 @@ std::string UsageText()
            "  --clock HH:MM:SS     the time of day at the start (default 12:00:00)\n"
            "  --date YYYY-MM-DD    the date at the start (default 1990-03-15)\n"
            "  --mouse BUTTONS      the mouse driver's buttons, 0 for none (default 0)\n"
+           "  --aids LIST          mark the computer's last move (last-move) and the\n"
+           "                       cells where the human may place (legal-cells), a\n"
+           "                       list with commas, in the screenshots and the report\n"
            "  --json               the report as one JSON object\n"
            "  --no-sounds          keep no sound log and leave it out of the report\n"
            "  --fail-writes        every write of the game's files fails, as on a full disk\n"

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/headless/script.hpp"
+#include "hosts/common/picture.hpp"
 #include "machine/host.hpp"
 
 #include <cstdint>
@@ -33,6 +34,9 @@ struct RunnerOptions {
     std::uint32_t seed = 1;
     AutopilotPolicy policy = AutopilotPolicy::Random;
     int games = 1;
+    // The aids whose marks the screenshots draw and the report lists
+    // (--aids); nothing leaves them off and the report without its marks.
+    std::optional<MarkFilter> aids {};
     // The script's file, "-" for standard input, nothing for no script.
     std::optional<std::string> script {};
     bool help = false;

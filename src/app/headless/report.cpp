@@ -153,6 +153,28 @@ namespace {
         return object;
     }
 
+    std::string_view MarkKindName(MarkKind kind)
+    {
+        switch (kind) {
+        case MarkKind::Placed:
+            return "placed";
+        case MarkKind::Turned:
+            return "turned";
+        case MarkKind::Legal:
+            return "legal";
+        }
+        return "placed";
+    }
+
+    Json JsonMarks(const std::vector<MarkedCell>& marks)
+    {
+        Json array = Json::array();
+        for (const MarkedCell& cell : marks)
+            array.push_back(
+                Json { { "column", cell.column }, { "row", cell.row }, { "kind", MarkKindName(cell.kind) } });
+        return array;
+    }
+
     Json JsonGame(const GameRecord& record)
     {
         return Json {
@@ -420,9 +442,12 @@ void ReportWriter::WriteHead(std::ostream& out, const Report& head) const
             { "board", JsonStrings(head.board) },
             { "state", JsonState(head.state) },
         };
+        Json withMarks = object;
+        if (head.marks)
+            withMarks["marks"] = JsonMarks(*head.marks);
         // The object goes on with the sounds and games: its closing brace
         // comes after them.
-        const std::string text = Dump(object);
+        const std::string text = Dump(withMarks);
         out.write(text.data(), static_cast<std::streamsize>(text.size() - 1));
         return;
     }
@@ -438,6 +463,12 @@ void ReportWriter::WriteHead(std::ostream& out, const Report& head) const
     for (const std::string& row : head.board)
         text << "  " << row << "\n";
     TextState(text, head.state);
+    if (head.marks) {
+        text << "marks:";
+        for (const MarkedCell& cell : *head.marks)
+            text << " " << MarkKindName(cell.kind) << " " << cell.column << "," << cell.row;
+        text << "\n";
+    }
     out << text.str();
 }
 

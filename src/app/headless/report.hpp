@@ -60,6 +60,10 @@ struct Report {
     // Nothing when the run kept no sound log.
     std::optional<std::vector<SoundEvent>> sounds {};
     std::vector<GameRecord> games {};
+    // The cells the aids mark now, in the order they were marked; nothing
+    // when the run was not asked for the aids (the report is then as it
+    // always was).
+    std::optional<std::vector<MarkedCell>> marks {};
 };
 
 // Everything the report shows of the game now; end, exitCode, sounds and

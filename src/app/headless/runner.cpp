@@ -77,6 +77,22 @@ namespace {
         return ReadScript(stream);
     }
 
+    // The cells marked on the screen now by the aids asked for: none while
+    // a panel or the text screen covers the board.
+    std::vector<MarkedCell> ShownMarks(const Game& game, MarkFilter aids)
+    {
+        std::vector<MarkedCell> shown;
+        if (game.machine.MarksCovered())
+            return shown;
+        for (const auto* cells : { &game.aids.lastMove, &game.aids.legal }) {
+            for (const MarkedCell& cell : *cells) {
+                if (aids.Shows(cell.kind))
+                    shown.push_back(cell);
+            }
+        }
+        return shown;
+    }
+
 } // namespace
 
 Session::Session(
@@ -91,6 +107,8 @@ Session::Session(
     , game(std::make_unique<Game>(*machine))
 {
     host->Watch(*game);
+    // Without --aids no cell is read for the marks.
+    game->aids.enabled = options.aids.has_value();
     // The host keeps its timed steps in the order of their ticks: handed
     // them in that order, it takes each at its end.
     for (const ScriptCommand& command : commands) {
@@ -135,7 +153,7 @@ void Session::AddCommand(const ScriptCommand& command)
         break;
     case CommandKind::Screenshot:
         input.action = [this, file = command.file, line = command.line] {
-            if (!HeadlessHost::WritePng(machine->CurrentFrame(), file))
+            if (!HeadlessHost::WritePng(machine->CurrentFrame(), file, options.aids.value_or(MarkFilter {})))
                 throw RunStopped { 1, "line " + std::to_string(line) + ": cannot write the screenshot " + file };
         };
         break;
@@ -170,6 +188,8 @@ bool Session::WriteReport(std::ostream& to, const std::optional<SessionEnd>& end
     Report head = ObserveGame(*game, headless->Ticks());
     head.end = end ? end->end : "running";
     head.exitCode = end ? end->programExitCode : std::nullopt;
+    if (options.aids)
+        head.marks = ShownMarks(*game, *options.aids);
     return report.Write(to, head);
 }
 

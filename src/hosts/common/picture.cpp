@@ -255,6 +255,125 @@ Frame ShownPicture::AsFrame() const
     return frame;
 }
 
+namespace {
+
+    // One mark's rectangle in output pixels, and the output pixels it is
+    // drawn onto, clipped to the picture.
+    class MarkCanvas {
+    public:
+        MarkCanvas(std::vector<std::uint32_t>& p, int w, int h)
+            : picture(p)
+            , width(w)
+            , height(h)
+        {
+        }
+        void Fill(int x1, int y1, int x2, int y2, std::uint32_t colour)
+        {
+            x1 = std::max(x1, 0);
+            y1 = std::max(y1, 0);
+            x2 = std::min(x2, width);
+            y2 = std::min(y2, height);
+            for (int y = y1; y < y2; ++y)
+                std::fill_n(&picture[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x1],
+                    std::max(0, x2 - x1), colour);
+        }
+        void Put(int x, int y, std::uint32_t colour)
+        {
+            if (x >= 0 && y >= 0 && x < width && y < height)
+                picture[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x] = colour;
+        }
+
+    private:
+        std::vector<std::uint32_t>& picture;
+        int width = 0;
+        int height = 0;
+    };
+
+    struct OutputRect {
+        int x1 = 0;
+        int y1 = 0;
+        int x2 = 0;
+        int y2 = 0;
+    };
+
+    // A ring of thickness t just inside the rectangle, whole or (corners
+    // only) as four L-shaped ticks of the given length.
+    void Ring(MarkCanvas& canvas, OutputRect r, int t, std::uint32_t colour, int tick)
+    {
+        const int w = r.x2 - r.x1;
+        const int h = r.y2 - r.y1;
+        const int across = tick > 0 ? std::min(tick, w) : w;
+        const int down = tick > 0 ? std::min(tick, h) : h;
+        canvas.Fill(r.x1, r.y1, r.x1 + across, r.y1 + t, colour);
+        canvas.Fill(r.x2 - across, r.y1, r.x2, r.y1 + t, colour);
+        canvas.Fill(r.x1, r.y2 - t, r.x1 + across, r.y2, colour);
+        canvas.Fill(r.x2 - across, r.y2 - t, r.x2, r.y2, colour);
+        canvas.Fill(r.x1, r.y1, r.x1 + t, r.y1 + down, colour);
+        canvas.Fill(r.x1, r.y2 - down, r.x1 + t, r.y2, colour);
+        canvas.Fill(r.x2 - t, r.y1, r.x2, r.y1 + down, colour);
+        canvas.Fill(r.x2 - t, r.y2 - down, r.x2, r.y2, colour);
+    }
+
+    OutputRect Inset(OutputRect r, int by)
+    {
+        return { r.x1 + by, r.y1 + by, r.x2 - by, r.y2 - by };
+    }
+
+    void Dot(MarkCanvas& canvas, OutputRect r, int t)
+    {
+        const double centreX = (r.x1 + r.x2) / 2.0;
+        const double centreY = (r.y1 + r.y2) / 2.0;
+        const double radius = std::max(1.5, std::min(r.x2 - r.x1, r.y2 - r.y1) * 0.14);
+        const double rim = radius + t;
+        for (int y = static_cast<int>(std::floor(centreY - rim)); y <= static_cast<int>(std::ceil(centreY + rim));
+             ++y) {
+            for (int x = static_cast<int>(std::floor(centreX - rim)); x <= static_cast<int>(std::ceil(centreX + rim));
+                 ++x) {
+                const double distance = std::hypot(x + 0.5 - centreX, y + 0.5 - centreY);
+                if (distance <= radius)
+                    canvas.Put(x, y, MarkColour);
+                else if (distance <= rim)
+                    canvas.Put(x, y, MarkEdgeColour);
+            }
+        }
+    }
+
+} // namespace
+
+void DrawMarks(const std::vector<Mark>& marks, MarkFilter shown, const ViewRect& view,
+    std::vector<std::uint32_t>& picture, int width, int height)
+{
+    if (!shown.Any() || picture.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+        return;
+    MarkCanvas canvas(picture, width, height);
+    const double scaleX = static_cast<double>(view.width) / ScreenWidth;
+    const double scaleY = static_cast<double>(view.height) / ScreenHeight;
+    const int t = std::max(1, static_cast<int>(std::lround(std::min(scaleX, scaleY) / 2.0)));
+    for (const Mark& mark : marks) {
+        if (!shown.Shows(mark.kind))
+            continue;
+        const OutputRect cell { view.x + static_cast<int>(std::lround(mark.x * scaleX)),
+            view.y + static_cast<int>(std::lround(mark.y * scaleY)),
+            view.x + static_cast<int>(std::lround((mark.x + mark.width) * scaleX)),
+            view.y + static_cast<int>(std::lround((mark.y + mark.height) * scaleY)) };
+        switch (mark.kind) {
+        case MarkKind::Placed:
+            Ring(canvas, cell, t, MarkColour, 0);
+            Ring(canvas, Inset(cell, t), t, MarkEdgeColour, 0);
+            break;
+        case MarkKind::Turned: {
+            const int tick = std::max(3 * t, (cell.x2 - cell.x1) / 4);
+            Ring(canvas, cell, t, MarkColour, tick);
+            Ring(canvas, Inset(cell, t), t, MarkEdgeColour, tick - t);
+            break;
+        }
+        case MarkKind::Legal:
+            Dot(canvas, cell, t);
+            break;
+        }
+    }
+}
+
 std::vector<std::uint32_t> ArrowPicture()
 {
     std::vector<std::uint32_t> picture(static_cast<std::size_t>(ArrowWidth) * ArrowHeight, Transparent);

@@ -166,6 +166,29 @@ private:
     bool blinkOn = true;
 };
 
+// Which of the aids' marks a host shows: the computer's last move (the
+// placed and the turned cells) and the legal cells. Both off by default.
+struct MarkFilter {
+    bool lastMove = false;
+    bool legalCells = false;
+    [[nodiscard]] bool Shows(MarkKind kind) const { return kind == MarkKind::Legal ? legalCells : lastMove; }
+    [[nodiscard]] bool Any() const { return lastMove || legalCells; }
+    friend bool operator==(const MarkFilter&, const MarkFilter&) = default;
+};
+
+// The colours of the marks: a gold line with a black one inside it reads on
+// the red, the white and the blues of the board alike.
+inline constexpr std::uint32_t MarkColour = 0xFFFFD700U;
+inline constexpr std::uint32_t MarkEdgeColour = 0xFF000000U;
+
+// Draws the marks that `shown` lets through over a picture of width x
+// height pixels (row by row, 0xAARRGGBB) in which the 640 x 200 screen
+// fills `view`, at that resolution: the placed cell outlined all round, a
+// turned cell at its four corners, a legal cell with a dot at its centre.
+// Lines are a pixel of the screen thin, never less than one output pixel.
+void DrawMarks(const std::vector<Mark>& marks, MarkFilter shown, const ViewRect& view,
+    std::vector<std::uint32_t>& picture, int width, int height);
+
 // The pointer: a classic arrow, its tip (the hot spot) at the top-left.
 // 'B' black outline, 'W' white, '.' transparent.
 inline constexpr int ArrowWidth = 12;

@@ -26,30 +26,36 @@ namespace {
 
 } // namespace
 
-std::vector<std::uint8_t> ScreenshotRgb(const Frame& frame, bool blinkOn)
+std::vector<std::uint8_t> ScreenshotRgb(const Frame& frame, bool blinkOn, MarkFilter shown)
 {
     std::vector<std::uint32_t> picture;
     if (!ComposeFrame(frame, blinkOn, picture))
         return {};
     const PictureSize size = PictureSizeOf(frame.mode);
-    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(ScreenshotWidth) * ScreenshotHeight * 3);
-    std::uint8_t* out = rgb.data();
+    std::vector<std::uint32_t> enlarged(static_cast<std::size_t>(ScreenshotWidth) * ScreenshotHeight);
+    std::uint32_t* to = enlarged.data();
     for (int y = 0; y < ScreenshotHeight; ++y) {
         const std::uint32_t* row
             = &picture[static_cast<std::size_t>(SourceOf(y, ScreenshotHeight, size.height)) * size.width];
-        for (int x = 0; x < ScreenshotWidth; ++x) {
-            const std::uint32_t argb = row[SourceOf(x, ScreenshotWidth, size.width)];
-            *out++ = static_cast<std::uint8_t>(argb >> 16U);
-            *out++ = static_cast<std::uint8_t>(argb >> 8U);
-            *out++ = static_cast<std::uint8_t>(argb);
-        }
+        for (int x = 0; x < ScreenshotWidth; ++x)
+            *to++ = row[SourceOf(x, ScreenshotWidth, size.width)];
+    }
+    if (frame.marks != nullptr && frame.mode == ScreenMode::Graphics)
+        DrawMarks(*frame.marks, shown, { 0, 0, ScreenshotWidth, ScreenshotHeight }, enlarged, ScreenshotWidth,
+            ScreenshotHeight);
+    std::vector<std::uint8_t> rgb(enlarged.size() * 3);
+    std::uint8_t* out = rgb.data();
+    for (const std::uint32_t argb : enlarged) {
+        *out++ = static_cast<std::uint8_t>(argb >> 16U);
+        *out++ = static_cast<std::uint8_t>(argb >> 8U);
+        *out++ = static_cast<std::uint8_t>(argb);
     }
     return rgb;
 }
 
-std::optional<std::string> ScreenshotPng(const Frame& frame, bool blinkOn)
+std::optional<std::string> ScreenshotPng(const Frame& frame, bool blinkOn, MarkFilter shown)
 {
-    const std::vector<std::uint8_t> rgb = ScreenshotRgb(frame, blinkOn);
+    const std::vector<std::uint8_t> rgb = ScreenshotRgb(frame, blinkOn, shown);
     if (rgb.empty())
         return std::nullopt;
     return EncodePng(rgb, ScreenshotWidth, ScreenshotHeight);

@@ -4,6 +4,7 @@
 // that it can be tested alone.
 #pragma once
 
+#include "hosts/common/picture.hpp"
 #include "machine/machine.hpp"
 
 #include <cstdint>
@@ -22,11 +23,13 @@ inline constexpr int ScreenshotHeight = 960;
 // pixels, nearest neighbour: output pixel (x, y) shows the picture pixel
 // under its centre, the one the window maps that point to (2 wide and 4.8
 // tall for the graphics screen). The pointer is never in it; blinking text
-// shows as blinkOn says. Empty when the frame holds no picture for its mode.
-[[nodiscard]] std::vector<std::uint8_t> ScreenshotRgb(const Frame& frame, bool blinkOn);
+// shows as blinkOn says. The aids' marks of the frame that shown lets
+// through are drawn over it at this size. Empty when the frame holds no
+// picture for its mode.
+[[nodiscard]] std::vector<std::uint8_t> ScreenshotRgb(const Frame& frame, bool blinkOn, MarkFilter shown = {});
 
 // ScreenshotRgb encoded as a PNG in memory; nothing when it cannot be made.
-[[nodiscard]] std::optional<std::string> ScreenshotPng(const Frame& frame, bool blinkOn);
+[[nodiscard]] std::optional<std::string> ScreenshotPng(const Frame& frame, bool blinkOn, MarkFilter shown = {});
 
 // The name of the next screenshot among the folder's names: "zorvano-NNNN.png"
 // one past the highest number already there (four digits at the least), so

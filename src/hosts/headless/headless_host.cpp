@@ -162,11 +162,13 @@ std::optional<HostEvent> HeadlessHost::NextEvent()
 // whole-file replace as the game's files: libpng writing to a file removes
 // it when the write fails, and would take an earlier screenshot, or whatever
 // else was at the path, with it.
-bool HeadlessHost::WritePng(const Frame& frame, const std::filesystem::path& file)
+bool HeadlessHost::WritePng(const Frame& frame, const std::filesystem::path& file, MarkFilter shown)
 {
     std::vector<std::uint32_t> picture;
     if (!ComposeFrame(frame, true, picture))
         return false;
+    if (frame.marks != nullptr)
+        DrawMarks(*frame.marks, shown, { 0, 0, ScreenWidth, ScreenHeight }, picture, ScreenWidth, ScreenHeight);
     const std::optional<std::string> png = EncodePng(picture, PictureSizeOf(frame.mode));
     return png && ReplaceFileAt(file, *png);
 }

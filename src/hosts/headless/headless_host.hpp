@@ -7,6 +7,7 @@
 #pragma once
 
 #include "hosts/common/folder_files.hpp"
+#include "hosts/common/picture.hpp"
 #include "machine/host.hpp"
 
 #include <deque>
@@ -65,8 +66,9 @@ public:
     // 640 x 400 text screen), replaced whole as the game's files are (not
     // failed by failWrites: a screenshot is the test's, not the game's);
     // false when the file cannot be written, and then what was at the path
-    // is left as it was.
-    [[nodiscard]] static bool WritePng(const Frame& frame, const std::filesystem::path& file);
+    // is left as it was. The aids' marks that shown lets through are drawn
+    // over the graphics screen at its own size.
+    [[nodiscard]] static bool WritePng(const Frame& frame, const std::filesystem::path& file, MarkFilter shown = {});
 
     std::uint64_t NowPit() override { return nowPit; }
     CalendarTime LocalTime() override;

@@ -62,6 +62,10 @@ namespace {
 
     EM_JS(void, WebShowPointer, (int visible, int x, int y), { Module.zorvanoHost.showPointer(visible, x, y); });
 
+    // Five numbers a mark: its kind (0 placed, 1 turned, 2 legal) and its
+    // rectangle in screen pixels.
+    EM_JS(void, WebShowMarks, (const int* fields, int count), { Module.zorvanoHost.showMarks(fields, count); });
+
     EM_JS(void, WebWarpPointer, (int x, int y), { Module.zorvanoHost.warpPointer(x, y); });
 
     EM_JS(void, WebSetArrow, (const std::uint32_t* picture, int width, int height),
@@ -227,6 +231,15 @@ void WebHost::Present(const Frame& frame)
     pointer = { frame.pointerX, frame.pointerY };
     if (!pointerSame)
         WebShowPointer(pointerVisible ? 1 : 0, pointer.x, pointer.y);
+    const std::vector<Mark> none;
+    const std::vector<Mark>& shown = frame.marks != nullptr ? *frame.marks : none;
+    if (shown != marks) {
+        marks = shown;
+        std::vector<int> fields;
+        for (const Mark& mark : marks)
+            fields.insert(fields.end(), { static_cast<int>(mark.kind), mark.x, mark.y, mark.width, mark.height });
+        WebShowMarks(fields.data(), static_cast<int>(marks.size()));
+    }
 }
 
 void WebHost::PutPicture()

@@ -64,6 +64,9 @@ private:
     bool pointerVisible = false;
     MousePosition pointer {};
     std::vector<std::uint32_t> picture;
+    // The aids' marks handed to the page last; the page draws those of
+    // the aids the player switched on.
+    std::vector<Mark> marks;
 };
 
 // The frame's colours (0xAARRGGBB, as the window's picture has them) in the

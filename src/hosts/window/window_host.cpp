@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace zorvano {
 
@@ -235,6 +236,10 @@ struct SdlHost::Window {
     std::vector<std::uint32_t> picture;
     std::vector<std::uint32_t> scaled;
     bool redrawWanted = false;
+    // The aids the player switched on (F2, F3), and the marks of the frame
+    // shown last.
+    MarkFilter aids {};
+    std::vector<Mark> marks;
 
     // Input waiting for the machine.
     std::deque<HostEvent> events;
@@ -266,6 +271,9 @@ private:
     void QueueQuit();
     void ToggleFullscreen();
     void SaveScreenshot();
+    // F2 and F3: an aid on or off, said in the title for a second.
+    void ToggleAid(bool MarkFilter::*aid, std::string_view name);
+    void NoteInTitle(const std::string& note);
     void RestoreTitle();
     // The title for the screen shown: the game's name over the graphics
     // screen, nothing of the game over the text screen.
@@ -287,6 +295,8 @@ SdlHost::Window::Window(const Options& options, const PitClock& clock_, std::fil
     , settingsFile(options.settingsFile)
 {
     const std::optional<WindowSettings> remembered = ReadSettings(settingsFile);
+    if (remembered)
+        aids = remembered->aids;
     const bool fullscreen = options.fullscreen || (remembered && remembered->fullscreen);
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (fullscreen)
@@ -427,6 +437,15 @@ void SdlHost::Window::HandleKey(const SDL_KeyboardEvent& key)
             SaveScreenshot();
         return;
     }
+    if (code == SDL_SCANCODE_F2 || code == SDL_SCANCODE_F3) {
+        if (key.repeat == 0) {
+            if (code == SDL_SCANCODE_F2)
+                ToggleAid(&MarkFilter::lastMove, "last move");
+            else
+                ToggleAid(&MarkFilter::legalCells, "legal cells");
+        }
+        return;
+    }
     KeyModifiers modifiers;
     modifiers.shift = (mod & KMOD_SHIFT) != 0;
     modifiers.ctrl = (mod & KMOD_CTRL) != 0;
@@ -556,6 +575,7 @@ void SdlHost::Window::SaveSettings()
     WindowSettings settings;
     settings.windowed = windowed;
     settings.fullscreen = (SDL_GetWindowFlags(sdlWindow.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+    settings.aids = aids;
     // Nothing to tell the player when it fails: the next run opens as on a
     // first one.
     (void)ReplaceFileAt(*settingsFile, WriteWindowSettings(settings));
@@ -566,12 +586,32 @@ void SdlHost::Window::SaveScreenshot()
     if (!kept.HaveFrame() || x11.WindowGone())
         return;
     const std::string name = NextScreenshotName(files.Names());
-    const std::optional<std::string> png = ScreenshotPng(kept.AsFrame(), kept.BlinkOn());
+    Frame frame = kept.AsFrame();
+    // The picture as the game draws it, with the marks only of the aids on.
+    const bool marked = aids.Any() && !marks.empty() && kept.Mode() == ScreenMode::Graphics;
+    if (marked)
+        frame.marks = &marks;
+    const std::optional<std::string> png = ScreenshotPng(frame, kept.BlinkOn(), aids);
     const bool saved = png && files.Replace(name, *png);
     // Over the text screen the title keeps saying nothing of the game.
     if (kept.Mode() == ScreenMode::Text)
         return;
-    const std::string note = std::string(WindowTitle) + (saved ? " - saved " : " - could not save ") + name;
+    NoteInTitle(std::string(WindowTitle) + (saved ? " - saved " : " - could not save ") + name
+        + (saved && marked ? " with the aids' marks" : ""));
+}
+
+void SdlHost::Window::ToggleAid(bool MarkFilter::*aid, std::string_view name)
+{
+    aids.*aid = !(aids.*aid);
+    scaledStale = true;
+    redrawWanted = true;
+    if (kept.Mode() == ScreenMode::Text)
+        return;
+    NoteInTitle(std::string(WindowTitle) + " - " + std::string(name) + " marked: " + (aids.*aid ? "on" : "off"));
+}
+
+void SdlHost::Window::NoteInTitle(const std::string& note)
+{
     SDL_SetWindowTitle(sdlWindow.get(), note.c_str());
     titleRestorePit = clock.Now() + TitleNotePit;
 }
@@ -615,12 +655,18 @@ void SdlHost::Window::Show(const Frame& frame, std::uint64_t nowPit)
     if (modeChanged)
         RestoreTitle();
     pictureStale = pictureStale || !same;
+    const bool marksSame = frame.marks == nullptr ? marks.empty() : *frame.marks == marks;
+    if (!marksSame) {
+        marks = frame.marks == nullptr ? std::vector<Mark> {} : *frame.marks;
+        // Only marks the player has switched on change what is shown.
+        scaledStale = scaledStale || aids.Any();
+    }
     pointerVisible = frame.pointerVisible;
     pointer = framePointer;
     // The game marks the screen changed when it draws, even what was there
     // already (the sweep's box drawn and taken off again): only a picture or
     // pointer that differs is worth a present.
-    if (same && pointerSame && !redrawWanted)
+    if (same && pointerSame && (marksSame || !aids.Any()) && !redrawWanted)
         return;
     Redraw();
 }
@@ -653,6 +699,9 @@ SDL_Texture* SdlHost::Window::ShownTexture(const ViewRect& view)
         // Scaled here rather than by the renderer, so that the picture is as
         // sharp on every renderer and a software one stays fast.
         ScalePicture(picture, PictureSizeOf(kept.Mode()), view.width, view.height, scaled);
+        // The marks at the window's own resolution, sharp, over the picture.
+        if (kept.Mode() == ScreenMode::Graphics)
+            DrawMarks(marks, aids, { 0, 0, view.width, view.height }, scaled, view.width, view.height);
         SDL_UpdateTexture(shown.get(), nullptr, scaled.data(), view.width * static_cast<int>(sizeof(std::uint32_t)));
         scaledStale = false;
     }

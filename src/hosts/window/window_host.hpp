@@ -4,7 +4,9 @@
 //
 // The window shows the 640 x 200 screen at 4:3 without blur, resizable, with
 // Alt+Enter and F11 switching fullscreen and F12 writing the picture as a
-// numbered PNG into the game's folder (those keys never reach the game).
+// numbered PNG into the game's folder; F2 and F3 switch the player's aids
+// (the computer's last move and the legal cells marked), remembered with
+// the window's settings (those keys never reach the game).
 // The window comes back at the size, place and fullscreen state it closed
 // with, where those still fit the displays. Waits sleep in SDL's event wait
 // until the next deadline or event. Closing

@@ -35,7 +35,9 @@ std::string WriteWindowSettings(const WindowSettings& settings)
     return "# zorvano's window, written as it closes\n"
            "x="
         + std::to_string(place.x) + "\ny=" + std::to_string(place.y) + "\nwidth=" + std::to_string(place.width)
-        + "\nheight=" + std::to_string(place.height) + "\nfullscreen=" + (settings.fullscreen ? "1" : "0") + "\n";
+        + "\nheight=" + std::to_string(place.height) + "\nfullscreen=" + (settings.fullscreen ? "1" : "0")
+        + "\nlastMoveMarks=" + (settings.aids.lastMove ? "1" : "0")
+        + "\nlegalCellsMarks=" + (settings.aids.legalCells ? "1" : "0") + "\n";
 }
 
 std::optional<WindowSettings> ReadWindowSettings(std::string_view text)
@@ -69,6 +71,8 @@ std::optional<WindowSettings> ReadWindowSettings(std::string_view text)
         || std::abs(place.y) > LargestCoordinate)
         return std::nullopt;
     settings.fullscreen = fullscreen == 1;
+    settings.aids.lastMove = values["lastMoveMarks"] == 1;
+    settings.aids.legalCells = values["legalCellsMarks"] == 1;
     return settings;
 }
 

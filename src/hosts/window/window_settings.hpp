@@ -17,11 +17,15 @@ namespace zorvano {
 struct WindowSettings {
     ViewRect windowed {};
     bool fullscreen = false;
+    // The aids the player switched on (F2, F3).
+    MarkFilter aids {};
     friend bool operator==(const WindowSettings&, const WindowSettings&) = default;
 };
 
 // The settings file's text: "key=value" lines (x, y, width, height,
-// fullscreen 0 or 1) under a comment line.
+// fullscreen, lastMoveMarks and legalCellsMarks, the last three 0 or 1)
+// under a comment line. A file without the two aids' lines (from before
+// them) reads with both off.
 [[nodiscard]] std::string WriteWindowSettings(const WindowSettings& settings);
 
 // The settings in a file's text; nothing when a line is damaged or one of

@@ -13,11 +13,22 @@ namespace {
     TEST(WindowSettings, WrittenSettingsReadBack)
     {
         for (const WindowSettings& settings :
-            { WindowSettings { { 171, 0, 1024, 768 }, false }, WindowSettings { { -1900, -20, 640, 480 }, true } }) {
+            { WindowSettings { { 171, 0, 1024, 768 }, false }, WindowSettings { { -1900, -20, 640, 480 }, true },
+                WindowSettings { { 0, 0, 800, 600 }, false, { true, false } },
+                WindowSettings { { 0, 0, 800, 600 }, false, { false, true } } }) {
             EXPECT_EQ(ReadWindowSettings(WriteWindowSettings(settings)), settings) << WriteWindowSettings(settings);
         }
-        EXPECT_EQ(WriteWindowSettings({ { 171, 0, 1024, 768 }, false }),
-            "# zorvano's window, written as it closes\nx=171\ny=0\nwidth=1024\nheight=768\nfullscreen=0\n");
+        EXPECT_EQ(WriteWindowSettings({ { 171, 0, 1024, 768 }, false, { false, true } }),
+            "# zorvano's window, written as it closes\nx=171\ny=0\nwidth=1024\nheight=768\nfullscreen=0\n"
+            "lastMoveMarks=0\nlegalCellsMarks=1\n");
+    }
+
+    TEST(WindowSettings, AFileFromBeforeTheAidsReadsWithThemOff)
+    {
+        const std::optional<WindowSettings> read
+            = ReadWindowSettings("x=10\ny=10\nwidth=800\nheight=600\nfullscreen=1\n");
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(*read, (WindowSettings { { 10, 10, 800, 600 }, true, { false, false } }));
     }
 
     TEST(WindowSettings, DamagedTextIsIgnored)
