@@ -7,7 +7,8 @@
 // a saved game that survives a reload, the speaker's tone through an
 // OfflineAudioContext, the card worked by the keyboard alone, the page's
 // messages and its failures to load, the game's keys as buttons on a phone
-// (390 x 844, touch), play with the network gone and an update that keeps
+// (390 x 844, touch) and a game played there by taps alone from Play to the
+// score table, play with the network gone and an update that keeps
 // the saved game, and that the page logged no error. It prints the page's
 // size, start time and idle cost, which it measures and never judges.
 //
@@ -780,40 +781,180 @@ const leaving = (on) => on.evaluate(() => {
   await context.close();
 }
 
-// The same on a phone with the game saying what it waits for. This needs the
-// game's own inputWanted calls: without them it is skipped, loudly.
-const skipped = [];
+// The 8 x 8 glyphs the game prints with, from the console font the build
+// embeds, by character: to read the words on the canvas as a player does.
+function readFont8(file) {
+  const data = zlib.gunzipSync(fs.readFileSync(file));
+  if (data[0] !== 0x36 || data[1] !== 0x04 || data[3] !== 8) throw new Error(`${file}: not an 8 x 8 PSF1 font`);
+  const count = data[2] & 1 ? 512 : 256;
+  const glyphs = {};
+  let at = 4 + count * 8;
+  for (let glyph = 0; glyph < count; ++glyph) {
+    for (let code = data.readUInt16LE(at); code !== 0xffff; at += 2, code = data.readUInt16LE(at)) {
+      if (code >= 32 && code <= 126 && !(String.fromCharCode(code) in glyphs))
+        glyphs[String.fromCharCode(code)] = [...data.subarray(4 + glyph * 8, 12 + glyph * 8)];
+    }
+    at += 2;
+  }
+  return glyphs;
+}
+const font8 = readFont8('/usr/share/consolefonts/Uni2-VGA8.psf.gz');
+
+// Runs in the page: the text at a text row and column of the graphics
+// screen, each 8 x 8 cell matched against the glyphs (ink is any colour but
+// the one shown for 0); '~' for a cell that is no character.
+function textInPage(glyphs, row, column, length) {
+  const data = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 200).data;
+  const dark = (x, y) => {
+    const i = (y * 640 + x) * 4;
+    return data[i] === 0 && data[i + 1] === 0 && (data[i + 2] === 0 || data[i + 2] === 0xaa);
+  };
+  let text = '';
+  for (let k = 0; k < length; ++k) {
+    const left = (column - 1 + k) * 8, top = (row - 1) * 8;
+    const rows = [];
+    for (let dy = 0; dy < 8; ++dy) {
+      let bits = 0;
+      for (let dx = 0; dx < 8; ++dx) bits |= (dark(left + dx, top + dy) ? 0 : 1) << (7 - dx);
+      rows.push(bits);
+    }
+    const found = Object.keys(glyphs).find((ch) => glyphs[ch].every((bits, i) => bits === rows[i]));
+    text += found === undefined ? '~' : found;
+  }
+  return text;
+}
+const textAt = (on, row, column, length) => on.evaluate(textInPage, font8, row, column, length);
+
+// Runs in the page: the document's scroll size and offset against the viewport.
+function scrollInPage() {
+  const root = document.scrollingElement;
+  return { width: root.scrollWidth, height: root.scrollHeight, x: scrollX, y: scrollY, innerWidth, innerHeight };
+}
+
+// A whole game on a phone by touch alone, the game saying what it waits for:
+// Play, heads, a placement, the quit question answered no, a prepared game
+// one placement from its end loaded, the last placement, the score saved
+// under initials, the table, and no further game. Every step by a tap.
 {
   const { context, phone } = await openPhone();
-  const box = await phone.evaluate(() => {
-    const r = document.getElementById('play').getBoundingClientRect();
-    return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
-  });
-  await phone.touchscreen.tap(box.x, box.y);
-  let p = await waitFor('the coin toss on the phone', coinPrompt, 40000, phone);
-  if (p.wantedCalls === 0) {
-    skipped.push('the phone game with the game\'s own calls');
-    console.log('SKIP  !!! the phone game: the game made no inputWanted call by its first wait for input;');
-    console.log('SKIP  !!! it runs once the C++ host calls Module.zorvanoHost.inputWanted (see web_host.js)');
-  } else {
+  try {
+    const scrolled = [];
+    let steps = 0;
+    const noScroll = async (what) => {
+      ++steps;
+      const s = await phone.evaluate(scrollInPage);
+      if (s.width !== s.innerWidth || s.height !== s.innerHeight || s.x !== 0 || s.y !== 0)
+        scrolled.push(`${what}: ${s.width} x ${s.height} at ${s.x},${s.y} in ${s.innerWidth} x ${s.innerHeight}`);
+    };
+    // Taps a button, then waits until the game has said what it waits for next.
+    const tapThen = async (name, what, test, timeoutMs = 60000) => {
+      const before = (await look(phone)).wantedCalls;
+      await tapButton(phone, name);
+      const p = await waitFor(what, (x) => x.wantedCalls > before && test(x), timeoutMs, phone);
+      await noScroll(what);
+      return p;
+    };
+    const wants = (keys) => (x) => x.waiting === 'input' && x.wanted.kind === 'keys' && x.wanted.keys === keys;
+    const turn = (x) => mouseTurn(x) && x.wanted.kind === 'turn';
+
+    // One blank cell left, at the top left: red there traps the white piece
+    // below it against the red column; every other line from it runs into
+    // white up to the edge. The placement fills the board: 14 red, 308 white.
+    const prepared = ['B' + 'W'.repeat(22), 'W'.repeat(23), ...Array(12).fill('R' + 'W'.repeat(22))];
+    let gameFile = '';
+    for (let c = 0; c < 23; ++c) gameFile += prepared.map((row) => row[c]).join('') + '\r\n';
+    gameFile += ' 5 \r\n';
+    await phone.evaluate((text) => {
+      Module.zorvanoHost.files.write('ZORVNO.GM', new TextEncoder().encode(text));
+      return Module.zorvanoHost.files.synced();
+    }, gameFile);
+
+    await noScroll('the card');
+    const box = await phone.evaluate(() => {
+      const r = document.getElementById('play').getBoundingClientRect();
+      return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+    });
+    await phone.touchscreen.tap(box.x, box.y);
+    let p = await waitFor('the coin toss on the phone', (x) => coinPrompt(x) && x.wantedCalls > 0, 40000, phone);
+    await noScroll('the coin toss');
     check(p.wanted.kind === 'keys' && p.wanted.keys === 'HT', `the game waits for H or T (${JSON.stringify(p.wanted)})`);
     barFits(await phone.evaluate(keyBar), ['H', 'T'], 'the game\'s coin toss');
-    await tapButton(phone, 'T');
-    p = await waitFor('the game\'s turn on the phone', (x) => mouseTurn(x) && x.wanted.kind === 'turn', 60000, phone);
+    await phone.evaluate(recordKeys);
+    p = await tapThen('H', 'the game\'s turn on the phone', turn);
+    const heads = (await phone.evaluate(() => window.takenKeys))[0];
+    check(JSON.stringify(heads) === '[0,11,0,104,0]', `the H button calls heads: the key H (${JSON.stringify(heads)})`);
     barFits(await phone.evaluate(keyBar), commandNames, 'the game\'s turn');
     check(await leaving(phone) === true, 'in the game\'s turn leaving the page asks first');
+
     const move = placements(p.rows)[0];
     await tapCell(phone, move.cell);
     check(await seesTurned(move, phone), `the game's turn: a tap places at ${move.cell}`);
-    p = await waitFor('the game\'s next turn', (x) => mouseTurn(x) && x.wanted.kind === 'turn', 60000, phone);
-    await tapButton(phone, 'Q');
-    p = await waitFor('the quit question', (x) => x.wanted.kind === 'keys' && x.wanted.keys === 'YN', 10000, phone);
+    p = await waitFor('the game\'s next turn', turn, 60000, phone);
+    await noScroll('the next turn');
+    const before = p.rows.join('\n');
+
+    p = await tapThen('Q', 'the quit question', wants('YN'), 10000);
+    const question = await textAt(phone, 2, 40, 28);
+    check(question === 'DO YOUR WANT TO QUIT (Y/N) ?', `the Q button asks ${JSON.stringify(question)}`);
     barFits(await phone.evaluate(keyBar), ['Y', 'N'], 'the game\'s question');
-    await tapButton(phone, 'Y');
+    p = await tapThen('N', 'the turn after no', turn, 10000);
+    check(p.ended === null && p.messageClear && p.rows.join('\n') === before,
+      'the N button answers no: the question goes, the same board, the human to move');
+
+    p = await tapThen('L', 'the load question', wants('YN'), 10000);
+    const load = await textAt(phone, 2, 40, 35);
+    check(load === 'LOAD PREVIOUS GAME FROM DISK (Y/N)?', `the L button asks ${JSON.stringify(load)}`);
+    const restored = (x) => x.waiting === 'input' && x.graphics && x.messageClear && x.pointer &&
+      x.wanted.kind === 'turn' && x.rows.join('\n') === prepared.join('\n');
+    p = await tapThen('Y', 'the prepared game restored', restored)
+      .catch((error) => error);
+    check(!(p instanceof Error), 'the Y button loads the prepared game one placement from the end' +
+      (p instanceof Error ? `: ${p.message}` : ''));
+
+    await tapCell(phone, [1, 1]);
+    check(await seesTurned({ cell: [1, 1], turned: [[1, 2]] }, phone), 'a tap on the last blank cell places there');
+    p = await waitFor('the score question', wants('YN'), 30000, phone);
+    await noScroll('the game over');
+    const score = [await textAt(phone, 2, 5, 28), await textAt(phone, 2, 38, 25)];
+    check(JSON.stringify(score) === JSON.stringify([' YOU: 14     COMPUTER: 308  ', 'SAVE SCORE TO DISK (Y/N)?']),
+      `the board full, the game is over: ${JSON.stringify(score)}`);
+    barFits(await phone.evaluate(keyBar), ['Y', 'N'], 'the score question');
+
+    const letters = 'ABCDEFGHIJKLMNOPQRSTUVWXYZ\r';
+    p = await tapThen('Y', 'the initials', wants(letters), 10000);
+    const prompt = await textAt(phone, 2, 38, 15);
+    check(prompt === 'INPUT INITIALS:', `the Y button asks for the initials (${JSON.stringify(prompt)})`);
+    barFits(await phone.evaluate(keyBar), [...'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'Enter'], 'the game\'s initials');
+    p = await tapThen('A', 'the second letter', wants(letters), 10000);
+    p = await tapThen('B', 'Enter', wants(letters), 10000);
+    const typed = await textAt(phone, 2, 54, 2);
+    check(typed === 'AB', `the letter buttons type the initials (${JSON.stringify(typed)})`);
+    p = await tapThen('Enter', 'the score table', (x) => x.waiting === 'input' && x.wanted.kind === 'any', 10000);
+    const table = [await textAt(phone, 7, 11, 50), await textAt(phone, 9, 13, 2), await textAt(phone, 9, 21, 2),
+      await textAt(phone, 9, 30, 3), await textAt(phone, 10, 13, 3), await textAt(phone, 21, 26, 26)];
+    check(JSON.stringify(table) === JSON.stringify([' PLAYER  SCORE  COMPUTER     DATE     GRID PATTERN', 'AB', '14',
+      '308', 'XXX', ' ANY KEY TO RETURN TO GAME']), `the score table shows AB first with 14 to 308 (${JSON.stringify(table)})`);
+    const kept = await phone.evaluate(async () => {
+      await Module.zorvanoHost.files.synced();
+      return new TextDecoder().decode(Module.zorvanoHost.files.read('ZORVANO.SCR') || new Uint8Array());
+    });
+    check(/^AB,\d\d-\d\d-\d{4},GRID [1-5],14,308\r\n(XXX,00\/00\/00,XXX,0,0\r\n){9}$/.test(kept),
+      `the score file holds the game first (${JSON.stringify(kept.split('\r\n')[0])})`);
+    barFits(await phone.evaluate(keyBar), ['Space'], 'the score table');
+
+    p = await tapThen('Space', 'another game?', wants('YN'), 10000);
+    const another = await textAt(phone, 13, 31, 20);
+    check(another === 'ANOTHER GAME (Y/N) ?', `the Space button leaves the table: ${JSON.stringify(another)}`);
+    await tapButton(phone, 'N');
     p = await waitFor('the end of the program', (x) => x.ended !== null, 10000, phone);
-    check(p.ended === 0 && await leaving(phone) === false, 'after the program ends leaving asks nothing');
+    await noScroll('the end');
+    check(p.ended === 0 && await leaving(phone) === false, 'the N button ends the program; leaving asks nothing');
+    check(scrolled.length === 0, `nothing scrolls at any step of the phone game (${scrolled.join('; ') || steps + ' steps'})`);
+  } catch (error) {
+    check(false, `the phone game by touch went to its end: ${error.message}`);
+  } finally {
+    await context.close();
   }
-  await context.close();
 }
 
 // ---- 6. Served, or not: a page from the file system, a file that fails ------
@@ -890,6 +1031,5 @@ console.log(`  navigation to the Play card ready: ${readyMs.toFixed(0)} ms (goal
 console.log(`  main thread busy at the coin toss: ${(busySeconds * 1000).toFixed(1)} ms of ${wallSeconds.toFixed(1)} s, ` +
   `${(100 * busySeconds / wallSeconds).toFixed(3)} % (goal < 1 %)`);
 console.log('');
-console.log(`web: ${passed} passed, ${failures.length} failed` +
-  (skipped.length ? `, ${skipped.length} SKIPPED (needs the game's inputWanted calls): ${skipped.join('; ')}` : ''));
+console.log(`web: ${passed} passed, ${failures.length} failed`);
 process.exit(failures.length === 0 ? 0 : 1);
