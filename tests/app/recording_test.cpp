@@ -322,7 +322,8 @@ namespace {
             RecordingHost host(signalled, { 1990, 3, 15, 12, 0, 0 }, lines);
             Machine machine(host);
             EXPECT_THROW(c.play(machine), ProgramQuit) << c.name;
-            EXPECT_EQ(machine.Ticks(), c.endTick) << c.name;
+            // The window's clock: the run ended when the signal came.
+            EXPECT_EQ(headless.Ticks(), c.endTick) << c.name;
             // The window is asked once: its Quit stands.
             EXPECT_EQ(signalled.QuitsAsked(), 1) << c.name;
             EXPECT_EQ(lines.text, "clock 12:00:00\ndate 1990-03-15\nmouse 0\nat 2 key a\n") << c.name;
@@ -411,13 +412,54 @@ namespace {
         return report;
     }
 
+    // What a report says of the play, without the ticks of the inner host,
+    // which on a loaded machine are the window's clock: the games' results
+    // and boards, the end's screen and the game's variables.
+    Json ThePlay(const Json& report)
+    {
+        Json play = Json::object();
+        for (const char* part : { "end", "screen", "text", "board", "state" })
+            play[part] = report.at(part);
+        play["games"] = Json::array();
+        for (Json game : report.at("games")) {
+            game.erase("tick");
+            game.erase("residentKb");
+            play["games"].push_back(game);
+        }
+        return play;
+    }
+
     // A session of the autopilot, recorded through the recorder.
     struct RecordedSession {
         std::string recording;
         Json report;
     };
 
-    RecordedSession RecordSession(const std::string& folder, int mouseButtons, const std::string& script)
+    // The window on a loaded machine: every third wait wakes a tick and a
+    // half after its time, and the time it slept through goes by in the
+    // game's work before its next wait, as a process that the processor was
+    // taken from finds on waking. The events come at the inner host's ticks.
+    class LoadedHost final : public ForwardingHost {
+    public:
+        using ForwardingHost::ForwardingHost;
+
+        std::uint64_t NowPit() override { return inner.NowPit() + latePit; }
+        void WaitUntil(std::uint64_t deadlinePit, WaitKind kind) override
+        {
+            inner.WaitUntil(deadlinePit == Forever ? Forever : deadlinePit - std::min(deadlinePit, latePit), kind);
+            if (++waits % 3 == 0)
+                latePit += PitCountsPerTick * 3 / 2;
+        }
+
+    private:
+        std::uint64_t latePit = 0;
+        int waits = 0;
+    };
+
+    enum class Load { Idle, Heavy };
+
+    RecordedSession RecordSession(
+        const std::string& folder, int mouseButtons, const std::string& script, Load load = Load::Idle)
     {
         RunnerOptions options {
             .folder = folder, .mouseButtons = mouseButtons, .json = true, .autopilot = true, .seed = 11, .games = 2
@@ -425,8 +467,14 @@ namespace {
         const ParsedScript parsed = ParseScript(script);
         std::ostringstream out;
         StringRecording lines;
-        Session session(options, parsed.commands, out,
-            [&](Host& host) { return std::make_unique<RecordingHost>(host, options.start, lines); });
+        // Outlives the session, whose recorder stands on it.
+        std::unique_ptr<LoadedHost> loaded;
+        Session session(options, parsed.commands, out, [&](Host& host) {
+            if (load == Load::Idle)
+                return std::make_unique<RecordingHost>(host, options.start, lines);
+            loaded = std::make_unique<LoadedHost>(host);
+            return std::make_unique<RecordingHost>(*loaded, options.start, lines);
+        });
         const SessionEnd end = session.Run();
         const std::optional<Json> report = test::ReadJson(session.ReportOutput(end));
         return { lines.text, report ? Comparable(*report) : Json {} };
@@ -529,14 +577,19 @@ namespace {
         Json report;
     };
 
-    Replayed ReplayInSession(const std::string& folder, const std::string& recording)
+    Replayed ReplayInSession(const std::string& folder, const std::string& recording, Load load = Load::Idle)
     {
         RecordingRead read = ReadRecording(recording);
         EXPECT_TRUE(read.recording.has_value()) << read.error;
         const RunnerOptions options { .folder = folder, .json = true };
         std::ostringstream out;
+        std::unique_ptr<LoadedHost> loaded;
         Session session(options, {}, out, [&](Host& host) {
-            return std::make_unique<ReplayHost>(host, std::move(read.recording).value_or(Recording {}));
+            Recording played = std::move(read.recording).value_or(Recording {});
+            if (load == Load::Idle)
+                return std::make_unique<ReplayHost>(host, std::move(played));
+            loaded = std::make_unique<LoadedHost>(host);
+            return std::make_unique<ReplayHost>(*loaded, std::move(played));
         });
         const SessionEnd end = session.Run();
         const std::optional<Json> report = test::ReadJson(session.ReportOutput(end));
@@ -570,6 +623,28 @@ namespace {
             const Replayed part = ReplayInSession(again.Path(), cut);
             EXPECT_EQ(part.end.end, "script-ended") << "cut after line " << i + 1 << ": " << part.end.failure;
         }
+    }
+
+    TEST(Recording, OnALoadedMachineTheRunnerAndTheWindowsReplayPlayTheRecordedGames)
+    {
+        // Recorded in a window whose waits end late, the session replays to
+        // the same games in the runner and in a window that is loaded too:
+        // the draws read the seconds of the same course in all three.
+        Folder recorded;
+        const RecordedSession session
+            = RecordSession(recorded.Path(), 2, "at 30 key x\nat 110 key y\nkey h\n", Load::Heavy);
+        ASSERT_EQ(session.report.at("end"), "program-ended") << session.recording;
+        EXPECT_EQ(session.report.at("games").size(), 2u);
+
+        Folder inRunner;
+        const test::RunOutput replay = RunRunner({ "--json", "--dir", inRunner.Path() }, session.recording);
+        ASSERT_TRUE(replay.report.has_value()) << replay.err;
+        EXPECT_EQ(ThePlay(*replay.report), ThePlay(session.report));
+
+        Folder inWindow;
+        const Replayed whole = ReplayInSession(inWindow.Path(), session.recording, Load::Heavy);
+        EXPECT_EQ(whole.end.end, "program-ended") << whole.end.failure;
+        EXPECT_EQ(ThePlay(whole.report), ThePlay(session.report));
     }
 
     TEST(RecordingFile, TheWindowReadsARecordingAndRefusesWhatItCannotReplay)

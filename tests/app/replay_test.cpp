@@ -80,7 +80,9 @@ namespace {
         Machine machine(host);
         EXPECT_EQ(machine.ReadKey(), "h");
         EXPECT_THROW((void)machine.ReadKey(), ProgramQuit);
-        EXPECT_EQ(machine.Ticks(), 60u);
+        // On the window's clock; the game's course stands at the last step.
+        EXPECT_EQ(window.Ticks(), 60u);
+        EXPECT_EQ(machine.Ticks(), 5u);
     }
 
     TEST(ReplayHost, AQuitThatStandsEndsTheReplayAtOnce)
@@ -110,7 +112,8 @@ namespace {
             ReplayHost host(window, ThreeKeys());
             Machine machine(host);
             EXPECT_THROW(c.play(machine), ProgramQuit) << c.name;
-            EXPECT_EQ(machine.Ticks(), c.signalTick) << c.name;
+            // The window's clock: the replay ended when the signal came.
+            EXPECT_EQ(headless.Ticks(), c.signalTick) << c.name;
             // The window is asked once: its Quit stands.
             EXPECT_EQ(window.QuitsAsked(), 1) << c.name;
         }

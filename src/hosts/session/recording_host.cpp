@@ -23,11 +23,6 @@ namespace {
         return button == MouseButton::Left ? "left" : "right";
     }
 
-    std::uint64_t TickStartPit(std::uint64_t pit)
-    {
-        return pit / PitCountsPerTick * PitCountsPerTick;
-    }
-
 } // namespace
 
 std::string RecordingHeadLines(const CalendarTime& start, int mouseButtons)
@@ -67,7 +62,14 @@ RecordingHost::RecordingHost(
 
 CalendarTime RecordingHost::LocalTime()
 {
-    return TimeOfDayAt(start, coursePit);
+    return TimeOfDayAt(start, course.Pit());
+}
+
+void RecordingHost::PlaySound(const SoundEvent& sound)
+{
+    SoundEvent heard = sound;
+    heard.startPit = course.RealPitOf(sound.startPit);
+    inner.PlaySound(heard);
 }
 
 void RecordingHost::Drain()
@@ -79,48 +81,58 @@ void RecordingHost::Drain()
     });
 }
 
-bool RecordingHost::MayTakeIn() const
+std::uint64_t RecordingHost::TakeInTick(bool forPlayer) const
 {
-    if (held.empty() || tookOne)
-        return false;
-    const std::uint64_t tickStart = TickStartPit(inner.NowPit());
-    if (delayEndPit && tickStart <= *delayEndPit)
-        return false;
-    return waitKind == WaitKind::Input || tickStart <= waitDeadlinePit;
-}
-
-std::uint64_t RecordingHost::FirstTakeInPit() const
-{
-    return delayEndPit ? TickStartPit(*delayEndPit) + PitCountsPerTick : inner.NowPit();
-}
-
-void RecordingHost::EndServing()
-{
-    serving = false;
-    if (reachedDeadlinePit) {
-        delayEndPit = std::max(delayEndPit.value_or(0), *reachedDeadlinePit);
-        coursePit = std::max(coursePit, *reachedDeadlinePit);
-        reachedDeadlinePit.reset();
-    }
+    const std::uint64_t realPit = inner.NowPit();
+    // The player's wait ends when the key comes, on the window's clock; a
+    // delay's at the course's tick the real time stands for.
+    const std::uint64_t tick = forPlayer ? realPit / PitCountsPerTick : course.CourseTickAt(realPit);
+    // Never at a tick a delay since the last input ended in, which the
+    // headless host would hand to that delay, nor before the course.
+    const std::uint64_t firstTick = delayEndPit ? *delayEndPit / PitCountsPerTick + 1 : course.Pit() / PitCountsPerTick;
+    return std::max(tick, firstTick);
 }
 
 void RecordingHost::WaitUntil(std::uint64_t deadlinePit, WaitKind kind)
 {
-    if (serving)
-        EndServing();
-    waitDeadlinePit = deadlinePit;
-    waitKind = kind;
-    tookOne = false;
+    if (taken)
+        return;
+    const bool forPlayer = kind == WaitKind::Input && deadlinePit == Forever;
+    course.StartWait(inner.NowPit());
     for (;;) {
         Drain();
-        if (InnerQuit() || MayTakeIn() || inner.NowPit() >= deadlinePit)
-            break;
-        const std::uint64_t wakePit = held.empty() ? deadlinePit : std::min(deadlinePit, FirstTakeInPit());
-        inner.WaitUntil(wakePit, kind);
+        if (InnerQuit())
+            return;
+        if (!held.empty()) {
+            const std::uint64_t tick = TakeInTick(forPlayer);
+            if (forPlayer || PitOfTick(tick) <= deadlinePit) {
+                // An event moved on to the tick after a delay's end waits
+                // for that tick to come, at most one tick.
+                const std::uint64_t duePit = forPlayer ? PitOfTick(tick) : course.RealPitOf(PitOfTick(tick));
+                if (inner.NowPit() < duePit) {
+                    inner.WaitUntil(duePit, kind);
+                    continue;
+                }
+                taken = held.front();
+                held.pop_front();
+                if (const std::optional<std::string> line = RecordedLine(tick, *taken))
+                    Write(*line + "\n");
+                course.MoveTo(PitOfTick(tick));
+                if (forPlayer)
+                    course.CatchUp();
+                delayEndPit.reset();
+                return;
+            }
+            // Else it is a later wait's: this one runs to its end.
+        }
+        const std::uint64_t realDeadlinePit = course.RealPitOf(deadlinePit);
+        if (inner.NowPit() >= realDeadlinePit) {
+            course.MoveTo(deadlinePit);
+            delayEndPit = std::max(delayEndPit.value_or(0), deadlinePit);
+            return;
+        }
+        inner.WaitUntil(realDeadlinePit, kind);
     }
-    serving = true;
-    if (kind == WaitKind::Delay && inner.NowPit() >= deadlinePit)
-        reachedDeadlinePit = deadlinePit;
 }
 
 std::optional<HostEvent> RecordingHost::NextEvent()
@@ -129,20 +141,7 @@ std::optional<HostEvent> RecordingHost::NextEvent()
     // A quit stands, as it does in the inner host.
     if (InnerQuit())
         return HostEvent { .kind = HostEvent::Kind::Quit };
-    if (serving && MayTakeIn()) {
-        const HostEvent event = held.front();
-        held.pop_front();
-        const std::uint64_t tickStart = TickStartPit(inner.NowPit());
-        if (const std::optional<std::string> line = RecordedLine(tickStart / PitCountsPerTick, event))
-            Write(*line + "\n");
-        coursePit = std::max(coursePit, tickStart);
-        delayEndPit.reset();
-        tookOne = true;
-        return event;
-    }
-    if (serving)
-        EndServing();
-    return std::nullopt;
+    return std::exchange(taken, std::nullopt);
 }
 
 void RecordingHost::Write(const std::string& text)

@@ -11,24 +11,25 @@
 // as a recording with a line missing would replay another game; the game
 // goes on.
 //
-// For the replay to follow the same course, the window must take its input
+// For the replay to follow the same course, the game is shown the course's
+// clock (course_clock.hpp), not the window's, and the window's input is taken
 // in as the headless host hands a script over, which knows only ticks:
 //   - one event at a wait, as the headless host gives one line a wait;
-//   - a delay takes the events of the ticks it lasts into and no others, so
-//     an event of tick T waits for the next wait when a delay since the
-//     last input ended at or after T's start (the headless host would have
-//     given it to that delay); the event is held at most until the tick
-//     after that delay's end;
+//   - a delay takes the events of the course's ticks it lasts into and no
+//     others: an event of the tick a delay since the last input ended in is
+//     written at the tick after, where the headless host hands it to the
+//     next wait, as this host does;
 //   - none outside a wait (the keyboard flush that takes in what the host
 //     holds): the headless host has nothing to give there;
 //   - the time of day is the headless host's at the same point: the start
-//     moved on by the course's time, which stands at the last delay's end or
-//     at the start of the last input's tick, not at the wall clock's instant.
-// The game itself is left as it was: its pauses and tones follow the real
-// clock; a key is at most held to the next tick (55 ms), and only where a
-// delay ended in its tick. A close of the window or a signal passes at once.
+//     moved on by the course's time.
+// A wait for the player takes its event at the window's tick, where the
+// course catches up with the real clock. The game's pauses and tones follow
+// the real clock, the course's lag later; a close of the window or a signal
+// passes at once.
 #pragma once
 
+#include "hosts/session/course_clock.hpp"
 #include "hosts/session/forwarding_host.hpp"
 
 #include <cstdint>
@@ -65,9 +66,13 @@ public:
     // cannot be written; nothing is written after it.
     RecordingHost(Host& inner, const CalendarTime& start, RecordingWriter& out, std::function<void()> whenCut = {});
 
+    // The course's clock, not the window's.
+    std::uint64_t NowPit() override { return course.Pit(); }
     CalendarTime LocalTime() override;
     void WaitUntil(std::uint64_t deadlinePit, WaitKind kind) override;
     std::optional<HostEvent> NextEvent() override;
+    // The sound starts at its course time on the real clock.
+    void PlaySound(const SoundEvent& sound) override;
 
 private:
     CalendarTime start {};
@@ -77,28 +82,19 @@ private:
     bool cut = false;
     // What the inner host has handed over and the machine has not taken in.
     std::deque<HostEvent> held {};
-    // The course's time, as the headless host's clock would stand.
-    std::uint64_t coursePit = 0;
+    // The event the last wait took in, for NextEvent to hand over.
+    std::optional<HostEvent> taken {};
+    CourseClock course {};
     // The latest end of a delay since the last input was taken in: an
-    // event of a tick that began by then is the next wait's.
+    // event of the tick it ended in is the next wait's.
     std::optional<std::uint64_t> delayEndPit {};
-    // The wait being served: its deadline and kind, whether its one event
-    // has been taken in, and the deadline it reached, if it is a delay.
-    bool serving = false;
-    std::uint64_t waitDeadlinePit = 0;
-    WaitKind waitKind = WaitKind::Delay;
-    bool tookOne = false;
-    std::optional<std::uint64_t> reachedDeadlinePit {};
 
     // Moves what the inner host holds into held, leaving out keys that type
     // nothing; a Quit is kept apart (InnerQuit) and passes before them.
     void Drain();
-    // Whether the first held event may be taken in now.
-    [[nodiscard]] bool MayTakeIn() const;
-    // The first time at which a held event may be taken in.
-    [[nodiscard]] std::uint64_t FirstTakeInPit() const;
-    // The wait's take-in is over: a delay that reached its end counts.
-    void EndServing();
+    // The course's tick the first held event is written at if it is taken
+    // in now, at a wait for the player or not.
+    [[nodiscard]] std::uint64_t TakeInTick(bool forPlayer) const;
     void Write(const std::string& text);
 };
 

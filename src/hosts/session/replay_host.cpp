@@ -25,7 +25,14 @@ ReplayHost::ReplayHost(Host& wrapped, Recording given)
 
 CalendarTime ReplayHost::LocalTime()
 {
-    return TimeOfDayAt(recording.start, coursePit);
+    return TimeOfDayAt(recording.start, course.Pit());
+}
+
+void ReplayHost::PlaySound(const SoundEvent& sound)
+{
+    SoundEvent heard = sound;
+    heard.startPit = course.RealPitOf(sound.startPit);
+    inner.PlaySound(heard);
 }
 
 void ReplayHost::DrainPlayer()
@@ -43,6 +50,7 @@ void ReplayHost::WaitUntil(std::uint64_t deadlinePit, WaitKind kind)
     if (!pending.empty())
         return;
     const bool forPlayer = kind == WaitKind::Input && deadlinePit == Forever;
+    course.StartWait(inner.NowPit());
     for (;;) {
         DrainPlayer();
         if (quit)
@@ -52,23 +60,29 @@ void ReplayHost::WaitUntil(std::uint64_t deadlinePit, WaitKind kind)
             const Recording::TimedInput& input = recording.inputs[nextInput];
             const std::uint64_t inputPit = PitOfTick(input.tick);
             if (forPlayer || inputPit <= deadlinePit) {
-                if (now >= inputPit) {
+                // The recorder took a player's input in at the window's
+                // tick, and one during a delay at the course's.
+                const std::uint64_t duePit = forPlayer ? inputPit : course.RealPitOf(inputPit);
+                if (now >= duePit) {
                     pending.insert(pending.end(), input.events.begin(), input.events.end());
-                    coursePit = std::max(coursePit, inputPit);
+                    course.MoveTo(inputPit);
+                    if (forPlayer)
+                        course.CatchUp();
                     ++nextInput;
                     return;
                 }
-                inner.WaitUntil(inputPit, kind);
+                inner.WaitUntil(duePit, kind);
                 continue;
             }
         }
-        if (now >= deadlinePit) {
-            coursePit = std::max(coursePit, deadlinePit);
+        const std::uint64_t realDeadlinePit = course.RealPitOf(deadlinePit);
+        if (now >= realDeadlinePit) {
+            course.MoveTo(deadlinePit);
             return;
         }
         // With the recording played out, a wait for the player lasts until
         // the watcher ends it.
-        inner.WaitUntil(deadlinePit, kind);
+        inner.WaitUntil(realDeadlinePit, kind);
     }
 }
 

@@ -5,11 +5,15 @@
 //
 // A delay takes the inputs of the ticks up to its end, a wait for the player
 // the next input whatever its tick; the wait sleeps until the input's tick
-// comes. The time of day, the date and the mouse driver are the recording's.
+// comes. The game is shown the course's clock (course_clock.hpp), so that a
+// wait that ends late moves no deadline after it, as in the headless host;
+// the pauses and the tones follow the window's clock, the course's lag
+// later. The time of day, the date and the mouse driver are the recording's.
 // The player's own input is ignored, but Esc and a close of the window end
 // the program (a Quit).
 #pragma once
 
+#include "hosts/session/course_clock.hpp"
 #include "hosts/session/forwarding_host.hpp"
 
 #include <cstdint>
@@ -35,9 +39,13 @@ class ReplayHost final : public ForwardingHost {
 public:
     ReplayHost(Host& inner, Recording recording);
 
+    // The course's clock, not the window's.
+    std::uint64_t NowPit() override { return course.Pit(); }
     CalendarTime LocalTime() override;
     void WaitUntil(std::uint64_t deadlinePit, WaitKind kind) override;
     std::optional<HostEvent> NextEvent() override;
+    // The sound starts at its course time on the real clock.
+    void PlaySound(const SoundEvent& sound) override;
     int MouseButtonCount() override { return recording.mouseButtons; }
 
 private:
@@ -45,8 +53,7 @@ private:
     std::size_t nextInput = 0;
     std::deque<HostEvent> pending {};
     bool quit = false;
-    // The course's time, as the headless host's clock would stand.
-    std::uint64_t coursePit = 0;
+    CourseClock course {};
 
     // Takes what the player did: Esc or a close is a quit, the rest is lost.
     void DrainPlayer();
