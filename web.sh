@@ -41,7 +41,7 @@ cmake --build build/web-wasm -j"$jobs"
 echo "== the page's own files, its icons and its service worker"
 out=build/web
 # Copied here too: the build copies them only when it links the game again.
-for name in index.html page.js aids.js page.css speaker_worklet.js manifest.webmanifest; do
+for name in index.html page.js aids.js share.js page.css speaker_worklet.js manifest.webmanifest; do
   cp web/$name $out/$name
 done
 cp LICENSE $out/LICENSE.txt

@@ -223,7 +223,10 @@ var Module = {
       byId('card').hidden = true;
       if (document.activeElement && document.activeElement.blur) document.activeElement.blur();
       document.body.classList.add('running');
-      Module.zorvanoHost.start();
+      // A replay link is read before the game starts: the game plays it, or
+      // a game of the player's own, recorded for a link (share.js).
+      const share = Module.zorvanoShare;
+      share.ready.then(() => Module.zorvanoHost.start(share.mainArguments()));
     }
 
     // Any key starts the game, but for Tab (the focus moves), the modifiers

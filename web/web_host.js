@@ -362,7 +362,8 @@ Module.zorvanoHost = (() => {
 
   // ---- The game -----------------------------------------------------------
 
-  function start() {
+  // args are the game's main's arguments (share.js: a replay or a recording).
+  function start(args) {
     if (started) return;
     started = true;
     startSound();
@@ -374,7 +375,7 @@ Module.zorvanoHost = (() => {
     element.addEventListener('pointerup', onPointerUp);
     element.addEventListener('contextmenu', (event) => event.preventDefault());
     new ResizeObserver(placePointer).observe(element);
-    callMain([]);
+    callMain(args || []);
   }
 
   return {

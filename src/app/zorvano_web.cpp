@@ -5,6 +5,12 @@
 // main builds the web host, the machine and the game and runs the game's
 // steps until the program ends. Two more functions serve the page's links:
 // the check an uploaded saved game must pass, and the speaker's sample rule.
+//
+// main "--record" records the game for a replay link (web/share.js keeps the
+// lines); main "--replay FILE" plays the recording in FILE (of the page's
+// memory, written there from the link) back at the clock's pace.
+#include "app/web_session.hpp"
+#include "app/window/recording_file.hpp"
 #include "board/game.hpp"
 #include "flow/run_program.hpp"
 #include "hosts/common/speaker.hpp"
@@ -15,6 +21,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <emscripten.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <string_view>
 
 #ifndef ZORVANO_VERSION
@@ -25,6 +35,53 @@ namespace {
 
 // Tells the page that the program has ended, with its exit code.
 EM_JS(void, WebProgramEnded, (int code), { Module.zorvanoHost.programEnded(code); });
+
+// Tells the page why the replay's recording cannot be played.
+EM_JS(void, WebReplayRefused, (const char* why), { Module.zorvanoShare.refused(UTF8ToString(why)); });
+
+int RunGame(zorvano::Host& host)
+{
+    zorvano::Machine machine(host);
+    zorvano::Game game(machine);
+    // The page draws the aids' marks that the player switches on.
+    game.aids.enabled = true;
+    try {
+        return zorvano::RunProgram(game);
+    } catch (const zorvano::ProgramQuit&) {
+        return 0;
+    }
+}
+
+int Record(zorvano::WebHost& page)
+{
+    zorvano::RecordedPage played(page);
+    zorvano::PageRecording lines;
+    // The page's clock starts with its host, so its time of day now is the
+    // one at the recording's tick 0.
+    zorvano::RecordingHost host(played, page.LocalTime(), lines);
+    return RunGame(host);
+}
+
+int Replay(zorvano::WebHost& page, const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    zorvano::RecordingRead read = zorvano::ReadRecording(text.str());
+    if (!in || !read.recording) {
+        WebReplayRefused(in ? read.error.c_str() : "the recording did not arrive");
+        return 2;
+    }
+    // The replay's files, apart from the player's, start from none, as a
+    // fresh folder does for zorvano-headless.
+    const std::filesystem::path folder = "/replay-folder";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::size_t events = zorvano::EventCount(*read.recording);
+    zorvano::ReplayHost replay(page, std::move(*read.recording));
+    zorvano::WatchedReplay host(replay, events, folder);
+    return RunGame(host);
+}
 
 } // namespace
 
@@ -48,19 +105,17 @@ EMSCRIPTEN_KEEPALIVE double ZorvanoSamplesOfPit(double pit)
 
 } // extern "C"
 
-int main()
+int main(int argc, char** argv)
 {
+    const std::string mode = argc > 1 ? argv[1] : "";
     zorvano::WebHost host;
-    zorvano::Machine machine(host);
-    zorvano::Game game(machine);
-    // The page draws the aids' marks that the player switches on.
-    game.aids.enabled = true;
     int code = 0;
-    try {
-        code = zorvano::RunProgram(game);
-    } catch (const zorvano::ProgramQuit&) {
-        code = 0;
-    }
+    if (mode == "--replay" && argc > 2)
+        code = Replay(host, argv[2]);
+    else if (mode == "--record")
+        code = Record(host);
+    else
+        code = RunGame(host);
     WebProgramEnded(code);
     return code;
 }

@@ -9,5 +9,7 @@ root=$(cd ../.. && pwd)
 
 bash "$root/scripts/setup.sh" web-test
 bash "$root/web.sh" --no-serve
+# The headless runner the replay links are checked against.
+cmake --build "$root/build/web-tools" --target zorvano-headless -j6
 npm ci --no-audit --no-fund --loglevel=error
-node web_test.mjs "$root/build/web"
+node web_test.mjs "$root/build/web" "$root/build/web-tools/src/app/zorvano-headless"

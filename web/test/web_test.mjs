@@ -12,7 +12,12 @@
 // the saved game, and that the page logged no error. It prints the page's
 // size, start time and idle cost, which it measures and never judges.
 //
-// Usage: node web_test.mjs PAGE_FOLDER   (CHROMIUM may name the browser)
+// A game shared as a link: a game played and recorded on the page, its
+// replay link made by zorvano-headless --share-link, and the page opened with
+// it playing back to the board and score zorvano-headless reports for the
+// same recording.
+//
+// Usage: node web_test.mjs PAGE_FOLDER HEADLESS_RUNNER   (CHROMIUM may name the browser)
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -22,6 +27,7 @@ import { execFileSync } from 'node:child_process';
 import puppeteer from 'puppeteer-core';
 
 const folder = path.resolve(process.argv[2] || 'build/web');
+const headlessRunner = path.resolve(process.argv[3] || 'build/web-tools/src/app/zorvano-headless');
 const failures = [];
 let passed = 0;
 
@@ -1015,6 +1021,89 @@ function scrollInPage() {
   check(cachesAfter !== null && cachesBefore.length === 1 && Buffer.compare(Buffer.from(kept), Buffer.from(savedBytes)) === 0,
     `a new build's worker replaces the cache (${cachesBefore} to ${cachesAfter}) and the saved game stays`);
   replaced.clear();
+}
+
+// ---- 8. A game shared as a link -------------------------------------------------
+
+// A short game recorded on the page (the coin toss and one placement by the
+// keyboard), its link made by zorvano-headless, and the page opened with the
+// link: the replay ends on the board and the scores zorvano-headless reports
+// for the same recording.
+{
+  const recorder = await browser.newPage();
+  await recorder.setViewport({ width: 1280, height: 1024, deviceScaleFactor: 1 });
+  recorder.on('pageerror', (error) => errors.push('recorder: ' + error));
+  await recorder.goto(url);
+  await recorder.waitForFunction(() => !document.getElementById('play').disabled, { timeout: 20000 });
+  // Keyboard play, so that the recording's board follows the arrows alone.
+  await recorder.evaluate(() => {
+    const box = document.getElementById('keyboard-only');
+    if (!box.checked) box.click();
+  });
+  await recorder.click('#play');
+  await waitFor('the coin toss to record', coinPrompt, 40000, recorder);
+  await recorder.keyboard.press('KeyH');
+  let seen = await waitFor('the recorded turn', keyboardTurn, 60000, recorder);
+  const move = placements(seen.rows)[0];
+  for (let c = 1; c < move.cell[0]; ++c) await recorder.keyboard.press('ArrowRight');
+  for (let r = 1; r < move.cell[1]; ++r) await recorder.keyboard.press('ArrowDown');
+  await recorder.keyboard.press('Space');
+  check(await seesTurned(move, recorder), `the recorded game: red placed at ${move.cell}`);
+  seen = await waitFor('the turn after the recorded placement', keyboardTurn, 60000, recorder);
+  const recording = await recorder.evaluate(() => Module.zorvanoShare.recording());
+  await recorder.close();
+  const lines = recording.split('\n').filter((line) => line.startsWith('at '));
+  check(/^clock \d\d:\d\d:\d\d\ndate \d{4}-\d\d-\d\d\nmouse 0\n/.test(recording) && lines.some((line) => / key h$/.test(line)) &&
+    lines.some((line) => / key space$/.test(line)), `the page records the game as zorvano --record does (${lines.length} input lines)`);
+
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'zorvano-share-'));
+  const recordingFile = path.join(work, 'game.txt');
+  fs.writeFileSync(recordingFile, recording);
+  const link = execFileSync(headlessRunner, ['--share-link', recordingFile], { encoding: 'utf8' }).trim();
+  const expected = JSON.parse(execFileSync(headlessRunner, ['--json', '--dir', path.join(work, 'folder'), recordingFile],
+    { encoding: 'utf8' }));
+  fs.rmSync(work, { recursive: true, force: true });
+  check(link.startsWith('index.html#replay=') && /^[A-Za-z0-9_-]+$/.test(link.slice('index.html#replay='.length)),
+    `zorvano-headless --share-link makes the link (${link.length} characters for ${recording.length} bytes)`);
+  const expectedRows = expected.board.map((row) => row.replace(/L/g, 'X'));
+
+  const viewer = await browser.newPage();
+  await viewer.setViewport({ width: 1280, height: 1024, deviceScaleFactor: 1 });
+  viewer.on('pageerror', (error) => errors.push('viewer: ' + error));
+  await viewer.goto(url + link);
+  await viewer.waitForFunction(() => !document.getElementById('play').disabled, { timeout: 20000 });
+  const card = await viewer.evaluate(() => document.getElementById('play').textContent);
+  const decoded = await viewer.evaluate((fragment) => Module.zorvanoShare.recordingOf(fragment), link.slice('index.html'.length));
+  check(decoded === recording, 'the page reads zorvano-headless\'s link back to the recording, byte for byte');
+  check(card === 'Watch', `a replay link's card offers to watch (${card})`);
+  await viewer.click('#play');
+  const note = await viewer.evaluate(() => document.getElementById('replay-note').hidden ? '' :
+    document.getElementById('replay-note').textContent);
+  check(/^Replay/.test(note), `the bar says it is a replay ("${note}")`);
+  await viewer.waitForFunction(() => Module.zorvanoShare.hasPlayedOut, { timeout: 120000 });
+  seen = await waitFor('the replay to wait after its last input', (x) => x.waiting === 'input' && boardShown(x), 20000, viewer);
+  const count = (letter) => seen.rows.join('').split(letter).length - 1;
+  check(JSON.stringify(seen.rows) === JSON.stringify(expectedRows),
+    `the replay ends on zorvano-headless's board\n${seen.rows.join('\n')}\nvs\n${expectedRows.join('\n')}`);
+  check(count('R') === expected.state.humanScore && count('W') === expected.state.computerScore,
+    `the replay's pieces are zorvano-headless's scores (${count('R')}:${count('W')} vs ` +
+    `${expected.state.humanScore}:${expected.state.computerScore})`);
+
+  // A key or a tap asks, and reaches no game: Yes opens the page's own game.
+  await viewer.keyboard.press('KeyN');
+  const asked = await viewer.evaluate(() => !document.getElementById('replay-question').hidden);
+  await viewer.click('#keep-watching');
+  const box = await viewer.$eval('#screen', (canvas) => { const r = canvas.getBoundingClientRect(); return [r.x + 50, r.y + 50]; });
+  await viewer.mouse.click(box[0], box[1]);
+  const askedByTap = await viewer.evaluate(() => !document.getElementById('replay-question').hidden);
+  const after = await look(viewer);
+  check(asked && askedByTap && JSON.stringify(after.rows) === JSON.stringify(seen.rows),
+    `a key and a tap during the replay ask for an own game and reach no game (${asked}, ${askedByTap})`);
+  await viewer.click('#own-game');
+  await viewer.waitForFunction(() => location.hash === '' && !document.getElementById('play').disabled, { timeout: 20000 });
+  check(await viewer.evaluate(() => document.getElementById('play').textContent === 'Play'),
+    'Yes opens the page for a game of the player\'s own');
+  await viewer.close();
 }
 
 check(errors.length === 0, `the page logged no error${errors.length ? ': ' + errors.join(' | ') : ''}`);

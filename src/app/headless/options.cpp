@@ -74,6 +74,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args)
     app.add_flag_callback("--no-sounds", [&options] { options.keepSounds = false; });
     app.add_flag("--fail-writes", options.failWrites);
     app.add_flag("--autopilot", options.autopilot);
+    value(app, "--share-link", [&](std::string_view text) {
+        options.shareLink = std::string(text);
+        return !text.empty();
+    });
     app.add_flag("--help", options.help);
     app.add_option("script")->each([&options](const std::string& text) { options.script = text; });
 
@@ -101,6 +105,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args)
     const bool autopilotOptionGiven = app.count("--seed") + app.count("--policy") + app.count("--games") > 0;
     if (autopilotOptionGiven && !options.autopilot)
         parsed.error = "--seed, --policy and --games need --autopilot";
+    else if (options.shareLink && (options.script || options.autopilot))
+        parsed.error = "--share-link runs no game: it takes no script and no --autopilot";
     return parsed;
 }
 
@@ -125,6 +131,9 @@ std::string UsageText()
            "  --seed N             the autopilot's random seed (default 1)\n"
            "  --policy first|random  the first capturing cell, or one at random\n"
            "  --games N            games the autopilot plays before it answers N (default 1)\n"
+           "  --share-link FILE    print the page's replay link of the recording in FILE\n"
+           "                       (- for standard input), index.html#replay=..., and\n"
+           "                       run no game\n"
            "  --help               this text\n"
            "\n"
            "Script commands, one a line (# starts a comment):\n"

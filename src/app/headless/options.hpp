@@ -39,6 +39,9 @@ struct RunnerOptions {
     std::optional<MarkFilter> aids {};
     // The script's file, "-" for standard input, nothing for no script.
     std::optional<std::string> script {};
+    // A recording file ("-" for standard input) whose replay link is printed
+    // in place of a run.
+    std::optional<std::string> shareLink {};
     bool help = false;
 };
 

@@ -6,6 +6,8 @@
 #include "app/headless/runner.hpp"
 
 #include "app/game_folder.hpp"
+#include "app/headless/share_link.hpp"
+#include "app/window/recording_file.hpp"
 #include "flow/run_program.hpp"
 
 #include <algorithm>
@@ -200,6 +202,28 @@ std::string Session::ReportOutput(const std::optional<SessionEnd>& end)
     return text.str();
 }
 
+namespace {
+
+    // The replay link of a recording; the recording must read as the page
+    // and the window read one, or no link is made.
+    int PrintShareLink(const std::string& name, std::istream& in, std::ostream& out, std::ostream& err)
+    {
+        const ScriptText read = name == "-" ? ReadScript(in) : ReadScriptFile(name);
+        if (!read.text) {
+            err << "zorvano-headless: cannot read the recording " << name << ": " << read.reason << "\n";
+            return 2;
+        }
+        const RecordingRead recording = ReadRecording(*read.text);
+        if (!recording.recording) {
+            err << name << ": " << recording.error << "\n";
+            return 2;
+        }
+        out << ReplayLink(*read.text) << "\n";
+        return out.flush() ? 0 : 1;
+    }
+
+} // namespace
+
 int RunHeadless(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err)
 {
     const ParsedOptions parsed = ParseOptions(args);
@@ -212,6 +236,8 @@ int RunHeadless(const std::vector<std::string>& args, std::istream& in, std::ost
         out << UsageText();
         return 0;
     }
+    if (options.shareLink)
+        return PrintShareLink(*options.shareLink, in, out, err);
     if (const std::optional<std::string> problem = MakeGameFolder(options.folder)) {
         err << "zorvano-headless: --dir: " << *problem << "\n";
         return 2;
