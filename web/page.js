@@ -199,7 +199,8 @@ var Module = {
     let tossCalled = false;
     let inProgress = false;
     window.addEventListener('beforeunload', (event) => {
-      if (!inProgress) return;
+      // A replay holds nothing of the player's: leaving it asks nothing.
+      if (!inProgress || (Module.zorvanoShare && Module.zorvanoShare.isReplaying)) return;
       event.preventDefault();
       event.returnValue = '';
     });

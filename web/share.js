@@ -211,6 +211,11 @@ Module.zorvanoShare = (() => {
     get hasPlayedOut() {
       return playedOut;
     },
+    // Whether the game on the page is a replay, which holds nothing of the
+    // player's to lose by leaving.
+    get isReplaying() {
+      return replaying;
+    },
     fragmentOf,
     recordingOf,
   };

@@ -20,10 +20,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <emscripten.h>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -64,12 +63,21 @@ int Record(zorvano::WebHost& page)
 
 int Replay(zorvano::WebHost& page, const std::string& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    zorvano::RecordingRead read = zorvano::ReadRecording(text.str());
-    if (!in || !read.recording) {
-        WebReplayRefused(in ? read.error.c_str() : "the recording did not arrive");
+    // Read with the C library: the C++ streams would double the page's size.
+    std::string text;
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    bool arrived = in != nullptr;
+    if (in != nullptr) {
+        char block[4096];
+        std::size_t got = 0;
+        while ((got = std::fread(block, 1, sizeof block, in)) > 0)
+            text.append(block, got);
+        arrived = std::ferror(in) == 0;
+        std::fclose(in);
+    }
+    zorvano::RecordingRead read = zorvano::ReadRecording(text);
+    if (!arrived || !read.recording) {
+        WebReplayRefused(arrived ? read.error.c_str() : "the recording did not arrive");
         return 2;
     }
     // The replay's files, apart from the player's, start from none, as a

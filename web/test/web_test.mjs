@@ -1099,8 +1099,16 @@ function scrollInPage() {
   const after = await look(viewer);
   check(asked && askedByTap && JSON.stringify(after.rows) === JSON.stringify(seen.rows),
     `a key and a tap during the replay ask for an own game and reach no game (${asked}, ${askedByTap})`);
+  // Leaving a replay for an own game asks nothing: a question would hold the
+  // page (and this test's click) until answered.
+  let leaveAsked = false;
+  viewer.on('dialog', async (dialog) => {
+    leaveAsked = true;
+    await dialog.accept();
+  });
   await viewer.click('#own-game');
   await viewer.waitForFunction(() => location.hash === '' && !document.getElementById('play').disabled, { timeout: 20000 });
+  check(!leaveAsked, 'leaving the replay for an own game asks nothing');
   check(await viewer.evaluate(() => document.getElementById('play').textContent === 'Play'),
     'Yes opens the page for a game of the player\'s own');
   await viewer.close();
