@@ -2,12 +2,10 @@
 // the window opens, so that a mistyped name is said at once on the terminal.
 #include "app/window_session.hpp"
 
+#include "app/player_game.hpp"
 #include "app/window/recording_file.hpp"
-#include "board/game.hpp"
-#include "flow/run_program.hpp"
 #include "hosts/session/recording_host.hpp"
 #include "hosts/session/replay_host.hpp"
-#include "machine/machine.hpp"
 
 #include <csignal>
 #include <fstream>
@@ -17,19 +15,6 @@
 namespace zorvano {
 
 namespace {
-
-    int RunGame(Host& host)
-    {
-        Machine machine(host);
-        Game game(machine);
-        // The window draws the aids' marks that the player switches on.
-        game.aids.enabled = true;
-        try {
-            return RunProgram(game);
-        } catch (const ProgramQuit&) {
-            return 0;
-        }
-    }
 
     int Record(const SdlHost::Options& options, const std::filesystem::path& file)
     {
@@ -48,7 +33,7 @@ namespace {
             std::cerr << "zorvano: the recording " << file.string() << " could not be written on (" << out.Failure()
                       << "); it ends at its last whole line, and the game goes on\n";
         });
-        const int exitCode = RunGame(host);
+        const int exitCode = PlayerGame(host);
         return cut ? 1 : exitCode;
     }
 
@@ -71,7 +56,7 @@ namespace {
         options.mouse = read.recording->mouseButtons > 0;
         SdlHost window(options);
         ReplayHost host(window, std::move(*read.recording));
-        return RunGame(host);
+        return PlayerGame(host);
     }
 
 } // namespace

@@ -4,13 +4,11 @@
 // steps until the program ends. Closing the window, Ctrl+C or SIGTERM end it
 // too, with exit code 0, as the game's own end does.
 #include "app/game_folder.hpp"
+#include "app/player_game.hpp"
 #include "app/window/arguments.hpp"
 #include "app/window/settings_file.hpp"
 #include "app/window_session.hpp"
-#include "board/game.hpp"
-#include "flow/run_program.hpp"
 #include "hosts/window/window_host.hpp"
-#include "machine/machine.hpp"
 
 #include <cstdlib>
 #include <iostream>
@@ -26,15 +24,7 @@ namespace {
 int Play(const zorvano::SdlHost::Options& options)
 {
     zorvano::SdlHost host(options);
-    zorvano::Machine machine(host);
-    zorvano::Game game(machine);
-    // The window draws the aids' marks that the player switches on.
-    game.aids.enabled = true;
-    try {
-        return zorvano::RunProgram(game);
-    } catch (const zorvano::ProgramQuit&) {
-        return 0;
-    }
+    return zorvano::PlayerGame(host);
 }
 
 } // namespace

@@ -9,13 +9,11 @@
 // main "--record" records the game for a replay link (web/share.js keeps the
 // lines); main "--replay FILE" plays the recording in FILE (of the page's
 // memory, written there from the link) back at the clock's pace.
+#include "app/player_game.hpp"
 #include "app/web_session.hpp"
 #include "app/window/recording_file.hpp"
-#include "board/game.hpp"
-#include "flow/run_program.hpp"
 #include "hosts/common/speaker.hpp"
 #include "hosts/web/web_host.hpp"
-#include "machine/machine.hpp"
 #include "records/saved_game.hpp"
 
 #include <cstddef>
@@ -38,19 +36,6 @@ EM_JS(void, WebProgramEnded, (int code), { Module.zorvanoHost.programEnded(code)
 // Tells the page why the replay's recording cannot be played.
 EM_JS(void, WebReplayRefused, (const char* why), { Module.zorvanoShare.refused(UTF8ToString(why)); });
 
-int RunGame(zorvano::Host& host)
-{
-    zorvano::Machine machine(host);
-    zorvano::Game game(machine);
-    // The page draws the aids' marks that the player switches on.
-    game.aids.enabled = true;
-    try {
-        return zorvano::RunProgram(game);
-    } catch (const zorvano::ProgramQuit&) {
-        return 0;
-    }
-}
-
 int Record(zorvano::WebHost& page)
 {
     zorvano::RecordedPage played(page);
@@ -58,7 +43,7 @@ int Record(zorvano::WebHost& page)
     // The page's clock starts with its host, so its time of day now is the
     // one at the recording's tick 0.
     zorvano::RecordingHost host(played, page.LocalTime(), lines);
-    return RunGame(host);
+    return zorvano::PlayerGame(host);
 }
 
 int Replay(zorvano::WebHost& page, const std::string& file)
@@ -88,7 +73,7 @@ int Replay(zorvano::WebHost& page, const std::string& file)
     const std::size_t events = zorvano::EventCount(*read.recording);
     zorvano::ReplayHost replay(page, std::move(*read.recording));
     zorvano::WatchedReplay host(replay, events, folder);
-    return RunGame(host);
+    return zorvano::PlayerGame(host);
 }
 
 } // namespace
@@ -123,7 +108,7 @@ int main(int argc, char** argv)
     else if (mode == "--record")
         code = Record(host);
     else
-        code = RunGame(host);
+        code = zorvano::PlayerGame(host);
     WebProgramEnded(code);
     return code;
 }
