@@ -38,13 +38,10 @@ emcmake cmake -S . -B build/web-wasm -DCMAKE_BUILD_TYPE=Release -DZORVANO_WERROR
   -DZORVANO_PSF_EMBED="$root/build/web-tools/tools/psf_embed" -DZORVANO_WEB_OUTPUT="$root/build/web" >/dev/null
 cmake --build build/web-wasm -j"$jobs"
 
-echo "== the page's own files, its icons and its service worker"
+echo "== the page's icons and its service worker"
+# The page's own files are the build's too (src/app/CMakeLists.txt), made
+# again whenever one changes.
 out=build/web
-# Copied here too: the build copies them only when it links the game again.
-for name in index.html page.js aids.js share.js page.css speaker_worklet.js manifest.webmanifest; do
-  cp web/$name $out/$name
-done
-cp LICENSE $out/LICENSE.txt
 for size in 192 512; do
   build/web-tools/tools/desktop_images icon $size $out/icon-$size.png
 done

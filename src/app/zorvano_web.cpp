@@ -16,13 +16,14 @@
 #include "hosts/web/web_host.hpp"
 #include "records/saved_game.hpp"
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <emscripten.h>
-#include <filesystem>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 
 #ifndef ZORVANO_VERSION
 #error "ZORVANO_VERSION is set by the build (src/app/CMakeLists.txt)"
@@ -66,10 +67,17 @@ int Replay(zorvano::WebHost& page, const std::string& file)
         return 2;
     }
     // The replay's files, apart from the player's, start from none, as a
-    // fresh folder does for zorvano-headless.
-    const std::filesystem::path folder = "/replay-folder";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    // fresh folder does for zorvano-headless: the folder is made, and
+    // emptied should it hold files already (the game writes plain files
+    // only). With the C library's calls: std::filesystem's operations would
+    // make the page's code near a tenth larger.
+    const std::string folder = "/replay-folder";
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        WebReplayRefused("the replay's folder could not be made");
+        return 2;
+    }
+    for (const std::string& name : zorvano::FolderFiles(folder).Names())
+        std::remove((folder + "/" + name).c_str());
     const std::size_t events = zorvano::EventCount(*read.recording);
     zorvano::ReplayHost replay(page, std::move(*read.recording));
     zorvano::WatchedReplay host(replay, events, folder);
