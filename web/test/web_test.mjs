@@ -48,7 +48,7 @@ function newReport(name) {
       ++passed;
       lines.push('ok    ' + what);
     } else {
-      failures.push(`${name}: ${what}`);
+      failures.push(`${name}: ${what.split('\n')[0]}`); // the whole of it stands in the part's lines
       lines.push('FAIL  ' + what);
     }
   };
