@@ -29,57 +29,75 @@ build_asan() {
     -DZORVANO_WERROR=ON -DZORVANO_SANITIZE=ON -DZORVANO_FUZZ=ON >/dev/null
   cmake --build build/asan -j"$jobs"
 }
-build_web() {
-  bash scripts/setup.sh web-test
-  bash web.sh --no-serve
+# Each job says how it ended in build/NAME.status, not through wait: the
+# machine's process numbers come round again within minutes, and wait
+# forgets a job whose number another process has taken. This waits until
+# each named job has said so, or until no job of this script runs any more
+# (a job gone without saying has failed).
+wait_for() {
+  local name
+  for name; do
+    while [ ! -e "build/$name.status" ] && [ -n "$(jobs -rp)" ]; do sleep 1; done
+  done
+}
+ended_well() {
+  [ "$(cat "build/$1.status" 2>/dev/null)" = 0 ]
 }
 
 # The builds side by side, as each alone leaves processors idle while it
 # configures and links; each one's output goes to build/NAME_build.log,
-# shown when it fails. Each says how it ended in a file, not through wait:
-# the machine's process numbers come round again within minutes, and wait
-# forgets a job whose number another process has taken.
+# shown when it fails. The browser page's test needs only the page and the
+# runner, so it plays as soon as they are built, beside the other builds
+# and then beside the tests, in a session of its own so that all of it
+# (node and the browser too) stops when this script does.
 web_test=${ZORVANO_WEB_TEST:-1}
-builds=(gcc asan)
-[ "$web_test" = 0 ] || builds+=(web)
 echo "== the builds: g++ with warnings as errors (build/gcc), clang with AddressSanitizer and"
 echo "   UndefinedBehaviorSanitizer (build/asan), and the browser page unless left out (build/web)"
 mkdir -p build
-for name in "${builds[@]}"; do
-  rm -f "build/${name}_build.status"
+rm -f build/gcc_build.status build/asan_build.status build/web_build.status build/web_test.status
+for name in gcc asan; do
   (
     status=0
     "build_$name" >"build/${name}_build.log" 2>&1 || status=$?
     echo "$status" >"build/${name}_build.status"
   ) &
 done
-wait
+web_pid=
+if [ "$web_test" != 0 ]; then
+  # The page, and the headless runner its test checks the replay links against.
+  setsid bash -c '
+    status=0
+    bash web/test/run.sh --build >build/web_build.log 2>&1 || status=$?
+    echo "$status" >build/web_build.status
+    [ "$status" = 0 ] || exit 0
+    status=0
+    bash web/test/run.sh --play >build/web_test.log 2>&1 || status=$?
+    echo "$status" >build/web_test.status' &
+  web_pid=$!
+  # Not left playing when the script stops before its end.
+  trap '[ -z "$web_pid" ] || kill -- -"$web_pid" 2>/dev/null' EXIT
+fi
+wait_for gcc_build asan_build
 build_status=0
-for name in "${builds[@]}"; do
-  if [ "$(cat "build/${name}_build.status" 2>/dev/null)" != 0 ]; then
+for name in gcc asan; do
+  if ! ended_well "${name}_build"; then
     echo "!! the $name build failed:"
     cat "build/${name}_build.log"
     build_status=1
   fi
 done
+# The page's build, if it has failed by now, is said with the others.
+if [ -n "$web_pid" ] && [ -e build/web_build.status ] && ! ended_well web_build; then
+  echo "!! the web build failed:"
+  cat build/web_build.log
+  build_status=1
+fi
 [ "$build_status" = 0 ] || exit 1
 
 # The tests of both builds in one ctest, so that its scheduler runs the long
 # ones of both side by side, from the start, and the scenes that judge the
 # timing of sound take their turns across both; the browser page plays
 # beside them. What failed in which build is listed at the end.
-web_pid=
-if [ "$web_test" != 0 ]; then
-  rm -f build/web_test.status
-  (
-    status=0
-    bash web/test/run.sh >build/web_test.log 2>&1 || status=$?
-    echo "$status" >build/web_test.status
-  ) &
-  web_pid=$!
-  # Not left playing when the tests are stopped.
-  trap '[ -z "$web_pid" ] || kill "$web_pid" 2>/dev/null' EXIT
-fi
 echo "== the tests of both builds (g++ in build/gcc, the sanitizers' in build/asan)"
 mkdir -p build/all
 printf 'subdirs("%s/build/gcc" "%s/build/asan")\n' "$PWD" "$PWD" >build/all/CTestTestfile.cmake
@@ -93,11 +111,18 @@ if [ "$tests_status" != 0 ]; then
 fi
 web_status=0
 if [ -n "$web_pid" ]; then
-  wait "$web_pid" 2>/dev/null || true
+  wait_for web_build
+  if ! ended_well web_build; then
+    echo "!! the web build failed:"
+    cat build/web_build.log
+    web_status=1
+  else
+    wait_for web_test
+    ended_well web_test || web_status=1
+    echo "== the browser page"
+    cat build/web_test.log
+  fi
   web_pid=
-  [ "$(cat build/web_test.status 2>/dev/null)" = 0 ] || web_status=1
-  echo "== the browser page"
-  cat build/web_test.log
 fi
 [ "$tests_status" = 0 ] && [ "$web_status" = 0 ] || exit 1
 
