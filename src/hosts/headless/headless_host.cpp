@@ -78,6 +78,15 @@ CalendarTime HeadlessHost::LocalTime()
     return TimeOfDayAt(options.start, nowPit);
 }
 
+void HeadlessHost::Deliver(const std::vector<HostEvent>& events)
+{
+    // One at a time onto the end: inserting a range into an empty deque
+    // takes a new block of memory every time, and the autopilot delivers a
+    // key at a time.
+    for (const HostEvent& event : events)
+        pending.push_back(event);
+}
+
 bool HeadlessHost::TimedDueBy(std::uint64_t pit) const
 {
     return !timed.empty() && PitOfTick(*timed.front().atTick) <= pit;
@@ -89,7 +98,7 @@ void HeadlessHost::CarryOutNextTimed()
     timed.pop_front();
     // A step whose tick has passed is taken now; time never runs back.
     nowPit = std::max(nowPit, PitOfTick(*step.atTick));
-    pending.insert(pending.end(), step.events.begin(), step.events.end());
+    Deliver(step.events);
     if (step.action)
         step.action();
 }
@@ -110,7 +119,7 @@ bool HeadlessHost::CarryOutNextStep()
         AdvanceTo(waitPit > Forever - nowPit ? Forever : nowPit + waitPit);
         if (step.action)
             step.action();
-        pending.insert(pending.end(), step.events.begin(), step.events.end());
+        Deliver(step.events);
         return true;
     }
     if (!timed.empty()) {

@@ -97,6 +97,8 @@ private:
     Frame lastFrame {};
     std::vector<SoundEvent> sounds;
 
+    // Puts a step's events after those not yet taken.
+    void Deliver(const std::vector<HostEvent>& events);
     // A wait for the player: the next plain step, else the next timed one.
     void WaitForInput();
     // Takes the next step of the script, if any; false when none is left.
