@@ -135,12 +135,12 @@ namespace {
                     colours[Index(column, row)] = game.machine.ReadPixel(x, sampleY[static_cast<std::size_t>(row)]);
             }
             for (int column = 0; column < RingColumns; ++column) {
-                for (int row = 0; row < RingRows; ++row) {
-                    const bool ring = column == 0 || column == RingColumns - 1 || row == 0 || row == RingRows - 1;
-                    const int colour = colours[Index(column, row)];
-                    if (ring && (colour == RedPieceColour || colour == WhitePieceColour))
-                        runsStayInside = false;
-                }
+                MarkIfPiece(column, 0);
+                MarkIfPiece(column, RingRows - 1);
+            }
+            for (int row = 1; row < RingRows - 1; ++row) {
+                MarkIfPiece(0, row);
+                MarkIfPiece(RingColumns - 1, row);
             }
         }
         // False when some run might have to be read beyond the copy.
@@ -151,6 +151,13 @@ namespace {
         static constexpr int RingColumns = BoardColumns + 2;
         static constexpr int RingRows = BoardRowCount + 2;
         static std::size_t Index(int column, int row) { return static_cast<std::size_t>(column * RingRows + row); }
+        // A cell of the ring that shows a piece's colour might carry a run on.
+        void MarkIfPiece(int column, int row)
+        {
+            const int colour = colours[Index(column, row)];
+            if (colour == RedPieceColour || colour == WhitePieceColour)
+                runsStayInside = false;
+        }
         std::array<int, static_cast<std::size_t>(RingColumns* RingRows)> colours {};
         bool runsStayInside = true;
     };
