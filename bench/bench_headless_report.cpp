@@ -44,6 +44,26 @@
 // 3.0/2.8, 2.6/2.4, 3.0/2.4, 3.1/2.4 ms. The 5 % fewer instructions are
 // within the spread of CPU time on this busy machine; the goals are still
 // not met.
+//
+// After the computer's rating of every blank cell from one copy of the
+// board's sample points (CaptureTotals) and the headless host's events queued
+// one at a time (a range put into its empty deque took a new block for every
+// key): 544.7 million instructions before, 508.0 million after without the
+// log; 604.8 and 567.9 million with it (callgrind as above). This program in
+// turns, before, after, before, after, at a load average of 19.4 falling to
+// 13.1 (other work and a test run beside it): without the log 2.7/3.1,
+// 2.8/2.5, 3.5/2.7, 1.8/2.1 ms a game (100/3000 games); with it 3.2/2.8,
+// 2.7/2.8, 3.6/2.5, 2.4/2.9 ms. The 7 % fewer instructions are again within
+// the spread of CPU time on this busy machine; the goals are not met. What
+// is left is flat: the cells put (PutImage, 7 %), the autopilot's look at
+// the board (about 15 % of the time though 10 % of the instructions: its
+// column masks are read back just after they are stored), the text printed
+// (PrintLine, 5 %), the cells counted after every move (RecountScores),
+// the session's watch at every present (SessionHost::Present), the cursor
+// box drawn and taken off at every key (DrawBox), the host's work for every
+// scripted key (a vector and a queued step each), and the kernel's work on
+// the game's files (about a tenth of the time, half of it the fsync of
+// every saved score, which stays).
 #include "app/headless/runner.hpp"
 
 #include <algorithm>
