@@ -17,7 +17,8 @@ namespace {
     void ShowTurnIndicator(Game& game, std::string_view firstWord)
     {
         Machine& machine = game.machine;
-        const Image under = machine.CaptureImage(280, 91, 380, 113);
+        Image& under = game.underTurnIndicator;
+        machine.CaptureImageInto(280, 91, 380, 113, under);
         machine.FillBox(285, 93, 353, 113, IndicatorColour);
         PrintAt(machine, 13, 39, firstWord);
         PrintAt(machine, 14, 39, "TURN");
