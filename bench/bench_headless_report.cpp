@@ -66,23 +66,28 @@
 // every saved score, which stays).
 //
 // After the cells counted into a table by colour, the headless host's spare
-// event lists filled for each scripted key, and the turn indicator's
-// rectangle saved into one image kept by the game: 508.0 million
-// instructions before, 477.0 million after without the log; 567.9 and 536.6
-// million with it (callgrind as above). zorvano-headless --autopilot --games
-// 300 --seed 1 --json, before and after in turns, twelve runs each, at a
-// load average of 0.6 to 0.8: user+sys 0.753 s before, 0.717 s after
-// without the log (2.51 and 2.39 ms a game), 0.650 and 0.622 s with it
-// (2.17 and 2.07 ms; the runs with the log came second); this program right after gave 2.3/2.4 ms a game without the
-// log and 2.9/2.7 ms with it (100/3000 games), a minute earlier 2.4/2.1 and 1.9/2.3 ms: the spread of one machine from
-// minute to minute is larger than the 6 % fewer instructions. The goals are not met. What is left is as flat as before:
-// the autopilot's look at the board (its column masks stored and read back at once cost more time than their
-// instructions, 14 % of the time in a sampling profile, 9 % of the instructions), the computer's rating and sweep, the
-// cells put (PutImage), the text printed (PrintLine, a whole 8 x 8 cell for each of some 13,000 characters a game, half
-// of them the blanks that wipe the score line and the messages), the cursor box drawn and taken off at every key and
-// sweep step (DrawBox), and the session's watch at every present. A fill of eight pixels at a time in place of the
-// library's for the cursor box's short rows was tried and left out: more instructions, and no faster in a loop of its
-// own.
+// event lists filled for each scripted key, the turn indicator's rectangle
+// saved into one image kept by the game, and the score line's blanks printed
+// only past its end: 508.0 million instructions before, 465.0 million after
+// without the log; 567.9 and 524.6 million with it (callgrind as above).
+// zorvano-headless --autopilot --games 300 --seed 1 --json, before and after
+// in turns, twelve runs each, user+sys: at a load average of 5.8 falling to
+// 3.1, 0.543 s before and 0.527 s after without the log (1.81 and 1.76 ms a
+// game), 0.727 and 0.687 s with it (2.42 and 2.29 ms); this program right
+// after gave 1.6/2.0 ms a game without the log and 2.9/3.0 ms with it
+// (100/3000 games), and at a load average of 0.7 a few minutes earlier
+// 2.4/2.1 and 1.9/2.3 ms: the spread of this machine from minute to minute
+// is larger than the 8 % fewer instructions. The goals are not met. What is
+// left is as flat as before: the autopilot's look at the board (its column
+// masks stored and read back at once cost more time than their
+// instructions, 14 % of the time in a sampling profile, 9 % of the
+// instructions), the computer's rating and sweep, the cells put (PutImage),
+// the text printed (PrintLine, a whole 8 x 8 cell for every character), the
+// cursor box drawn and taken off at every key and sweep step (DrawBox), and
+// the session's watch at every present. A fill of eight pixels at a time in
+// place of the library's for the cursor box's short rows was tried and left
+// out: more instructions, and no faster in a loop of its own; so was a plain
+// byte loop for the images put (more instructions than eight at a time).
 #include "app/headless/runner.hpp"
 
 #include <algorithm>
