@@ -44,6 +44,50 @@
 // 3.0/2.8, 2.6/2.4, 3.0/2.4, 3.1/2.4 ms. The 5 % fewer instructions are
 // within the spread of CPU time on this busy machine; the goals are still
 // not met.
+//
+// After the computer's rating of every blank cell from one copy of the
+// board's sample points (CaptureTotals) and the headless host's events queued
+// one at a time (a range put into its empty deque took a new block for every
+// key): 544.7 million instructions before, 508.0 million after without the
+// log; 604.8 and 567.9 million with it (callgrind as above). This program in
+// turns, before, after, before, after, at a load average of 19.4 falling to
+// 13.1 (other work and a test run beside it): without the log 2.7/3.1,
+// 2.8/2.5, 3.5/2.7, 1.8/2.1 ms a game (100/3000 games); with it 3.2/2.8,
+// 2.7/2.8, 3.6/2.5, 2.4/2.9 ms. The 7 % fewer instructions are again within
+// the spread of CPU time on this busy machine; the goals are not met. What
+// is left is flat: the cells put (PutImage, 7 %), the autopilot's look at
+// the board (about 15 % of the time though 10 % of the instructions: its
+// column masks are read back just after they are stored), the text printed
+// (PrintLine, 5 %), the cells counted after every move (RecountScores),
+// the session's watch at every present (SessionHost::Present), the cursor
+// box drawn and taken off at every key (DrawBox), the host's work for every
+// scripted key (a vector and a queued step each), and the kernel's work on
+// the game's files (about a tenth of the time, half of it the fsync of
+// every saved score, which stays).
+//
+// After the cells counted into a table by colour, the headless host's spare
+// event lists filled for each scripted key, the turn indicator's rectangle
+// saved into one image kept by the game, and the score line's blanks printed
+// only past its end: 508.0 million instructions before, 465.0 million after
+// without the log; 567.9 and 524.6 million with it (callgrind as above).
+// zorvano-headless --autopilot --games 300 --seed 1 --json, before and after
+// in turns, twelve runs each, user+sys: at a load average of 5.8 falling to
+// 3.1, 0.543 s before and 0.527 s after without the log (1.81 and 1.76 ms a
+// game), 0.727 and 0.687 s with it (2.42 and 2.29 ms); this program right
+// after gave 1.6/2.0 ms a game without the log and 2.9/3.0 ms with it
+// (100/3000 games), and at a load average of 0.7 a few minutes earlier
+// 2.4/2.1 and 1.9/2.3 ms: the spread of this machine from minute to minute
+// is larger than the 8 % fewer instructions. The goals are not met. What is
+// left is as flat as before: the autopilot's look at the board (its column
+// masks stored and read back at once cost more time than their
+// instructions, 14 % of the time in a sampling profile, 9 % of the
+// instructions), the computer's rating and sweep, the cells put (PutImage),
+// the text printed (PrintLine, a whole 8 x 8 cell for every character), the
+// cursor box drawn and taken off at every key and sweep step (DrawBox), and
+// the session's watch at every present. A fill of eight pixels at a time in
+// place of the library's for the cursor box's short rows was tried and left
+// out: more instructions, and no faster in a loop of its own; so was a plain
+// byte loop for the images put (more instructions than eight at a time).
 #include "app/headless/runner.hpp"
 
 #include <algorithm>

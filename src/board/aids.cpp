@@ -61,11 +61,11 @@ void MarkLegalCells(Game& game)
 {
     if (!game.aids.enabled)
         return;
+    const CellTable totals = CaptureTotals(game, Mover::Red);
     std::vector<MarkedCell> legal;
     for (int column = 1; column <= BoardColumns; ++column) {
         for (int row = 1; row <= BoardRowCount; ++row) {
-            if (StateOfColour(ReadCell(game, column, row)) == CellState::Blank
-                && CaptureTotal(game, column, row, Mover::Red) > 0)
+            if (totals[static_cast<std::size_t>((column - 1) * BoardRowCount + row)] > 0)
                 legal.push_back({ column, row, MarkKind::Legal });
         }
     }

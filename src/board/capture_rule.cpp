@@ -1,11 +1,14 @@
 // The capture rule. Every read goes to the screen, and a direction is turned
 // completely before the next one is read, so the player sees and hears the
-// runs turn in the fixed order of Directions, nearest piece first.
+// runs turn in the fixed order of Directions, nearest piece first. The tests
+// of every blank cell at once change nothing, and read the board's colours
+// from the screen once.
 #include "board/capture_rule.hpp"
 
 #include "board/cells.hpp"
 #include "board/cues.hpp"
 
+#include <array>
 #include <bit>
 #include <cstddef>
 
@@ -42,8 +45,10 @@ namespace {
     // The opponent's pieces in a straight line from the cell, if the mover's
     // own piece closes it; 0 otherwise. Only one colour is each side's piece,
     // so the colours are compared straight away: the computer walks
-    // thousands of these a move.
-    inline int Run(const Game& game, int column, int row, Direction step, Mover mover)
+    // thousands of these a move. colourAt(c, r) is the colour ReadCell finds
+    // there, from the screen or from a copy of the board.
+    template <typename ColourAt>
+    inline int Run(const ColourAt& colourAt, int column, int row, Direction step, Mover mover)
     {
         const int own = PieceColour(mover);
         const int opponent = PieceColour(Opponent(mover));
@@ -52,7 +57,7 @@ namespace {
         // is never a piece's colour; the walk is bounded all the same, as no
         // straight line of the board is longer than a row.
         for (int k = 1; k <= BoardColumns; ++k) {
-            const int colour = ReadCell(game, column + k * step.columnStep, row + k * step.rowStep);
+            const int colour = colourAt(column + k * step.columnStep, row + k * step.rowStep);
             if (colour == opponent)
                 ++count;
             else if (colour == own)
@@ -67,13 +72,13 @@ namespace {
     // is an opponent piece, read without a branch between them: most blank
     // cells touch no opponent piece at all, and on a board laid out at random
     // a branch per direction would be guessed wrong again and again.
-    unsigned TowardsOpponent(const Game& game, int column, int row, Mover mover)
+    template <typename ColourAt> unsigned TowardsOpponent(const ColourAt& colourAt, int column, int row, Mover mover)
     {
         const int opponent = PieceColour(Opponent(mover));
         unsigned towards = 0;
         for (std::size_t direction = 0; direction < Directions.size(); ++direction) {
             const Direction step = Directions[direction];
-            const bool next = ReadCell(game, column + step.columnStep, row + step.rowStep) == opponent;
+            const bool next = colourAt(column + step.columnStep, row + step.rowStep) == opponent;
             towards |= static_cast<unsigned>(next) << direction;
         }
         return towards;
@@ -85,11 +90,100 @@ namespace {
         return Directions[static_cast<std::size_t>(std::countr_zero(towards))];
     }
 
-    bool CapturesAnything(Game& game, int column, int row, Mover mover)
+    template <typename ColourAt> int TotalOf(const ColourAt& colourAt, int column, int row, Mover mover)
     {
-        for (unsigned towards = TowardsOpponent(game, column, row, mover); towards != 0; towards &= towards - 1) {
-            if (Run(game, column, row, DirectionOfBit(towards), mover) > 0)
+        int total = 0;
+        for (unsigned towards = TowardsOpponent(colourAt, column, row, mover); towards != 0; towards &= towards - 1)
+            total += Run(colourAt, column, row, DirectionOfBit(towards), mover);
+        return total;
+    }
+
+    template <typename ColourAt> bool CapturesAnything(const ColourAt& colourAt, int column, int row, Mover mover)
+    {
+        for (unsigned towards = TowardsOpponent(colourAt, column, row, mover); towards != 0; towards &= towards - 1) {
+            if (Run(colourAt, column, row, DirectionOfBit(towards), mover) > 0)
                 return true;
+        }
+        return false;
+    }
+
+    // The colours of the cells as ReadCell finds them on the screen.
+    struct ScreenColours {
+        const Game& game;
+        int operator()(int column, int row) const { return ReadCell(game, column, row); }
+    };
+
+    // The sample-point colours of the board's cells and of the ring of cells
+    // just off it (columns 0 and 24, rows 0 and 15), read once as ReadCell
+    // reads them. A test of every blank cell, which changes nothing, then
+    // reads each cell once instead of again for every run that passes it.
+    // A run goes on only over the opponent's pieces, so while no cell of the
+    // ring shows a piece's colour every run ends inside the copy, and every
+    // colour it meets is the one the screen holds.
+    class CopiedColours {
+    public:
+        explicit CopiedColours(const Game& game)
+        {
+            // ReadCell's sample points, each row's and each column's looked
+            // up once.
+            std::array<int, RingRows> sampleY {};
+            for (int row = 0; row < RingRows; ++row)
+                sampleY[static_cast<std::size_t>(row)] = RowEdge(game, row) + 1;
+            for (int column = 0; column < RingColumns; ++column) {
+                const int x = ColumnEdge(game, column) + 1;
+                for (int row = 0; row < RingRows; ++row)
+                    colours[Index(column, row)] = game.machine.ReadPixel(x, sampleY[static_cast<std::size_t>(row)]);
+            }
+            for (int column = 0; column < RingColumns; ++column) {
+                MarkIfPiece(column, 0);
+                MarkIfPiece(column, RingRows - 1);
+            }
+            for (int row = 1; row < RingRows - 1; ++row) {
+                MarkIfPiece(0, row);
+                MarkIfPiece(RingColumns - 1, row);
+            }
+        }
+        // False when some run might have to be read beyond the copy.
+        [[nodiscard]] bool RunsStayInside() const { return runsStayInside; }
+        int operator()(int column, int row) const { return colours[Index(column, row)]; }
+
+    private:
+        static constexpr int RingColumns = BoardColumns + 2;
+        static constexpr int RingRows = BoardRowCount + 2;
+        static std::size_t Index(int column, int row) { return static_cast<std::size_t>(column * RingRows + row); }
+        // A cell of the ring that shows a piece's colour might carry a run on.
+        void MarkIfPiece(int column, int row)
+        {
+            const int colour = colours[Index(column, row)];
+            if (colour == RedPieceColour || colour == WhitePieceColour)
+                runsStayInside = false;
+        }
+        std::array<int, static_cast<std::size_t>(RingColumns* RingRows)> colours {};
+        bool runsStayInside = true;
+    };
+
+    // What TotalOf gives on every Blank cell, in CellTable's numbering.
+    template <typename ColourAt> CellTable TotalsOf(const ColourAt& colourAt, Mover mover)
+    {
+        CellTable totals {};
+        for (int column = 1; column <= BoardColumns; ++column) {
+            for (int row = 1; row <= BoardRowCount; ++row) {
+                if (StateOfColour(colourAt(column, row)) == CellState::Blank)
+                    totals[static_cast<std::size_t>((column - 1) * BoardRowCount + row)]
+                        = TotalOf(colourAt, column, row, mover);
+            }
+        }
+        return totals;
+    }
+
+    template <typename ColourAt> bool AnyCaptureOf(const ColourAt& colourAt, Mover mover)
+    {
+        for (int column = 1; column <= BoardColumns; ++column) {
+            for (int row = 1; row <= BoardRowCount; ++row) {
+                if (StateOfColour(colourAt(column, row)) == CellState::Blank
+                    && CapturesAnything(colourAt, column, row, mover))
+                    return true;
+            }
         }
         return false;
     }
@@ -98,15 +192,18 @@ namespace {
 
 int RunCount(Game& game, int column, int row, int direction, Mover mover)
 {
-    return Run(game, column, row, Directions.at(static_cast<std::size_t>(direction)), mover);
+    return Run(ScreenColours { game }, column, row, Directions.at(static_cast<std::size_t>(direction)), mover);
 }
 
 int CaptureTotal(Game& game, int column, int row, Mover mover)
 {
-    int total = 0;
-    for (unsigned towards = TowardsOpponent(game, column, row, mover); towards != 0; towards &= towards - 1)
-        total += Run(game, column, row, DirectionOfBit(towards), mover);
-    return total;
+    return TotalOf(ScreenColours { game }, column, row, mover);
+}
+
+CellTable CaptureTotals(Game& game, Mover mover)
+{
+    const CopiedColours copy(game);
+    return copy.RunsStayInside() ? TotalsOf(copy, mover) : TotalsOf(ScreenColours { game }, mover);
 }
 
 int PlayMove(Game& game, int column, int row, Mover mover)
@@ -147,14 +244,9 @@ int PlayMove(Game& game, int column, int row, Mover mover, const std::function<v
 void RedCanMove(Game& game, int& result, int mouseActive)
 {
     WithPointerHidden(game.machine, mouseActive, [&] {
-        result = 0;
-        for (int column = 1; column <= BoardColumns && result != 1; ++column) {
-            for (int row = 1; row <= BoardRowCount; ++row) {
-                if (StateOfColour(ReadCell(game, column, row)) == CellState::Blank
-                    && CapturesAnything(game, column, row, Mover::Red))
-                    result = 1;
-            }
-        }
+        // Read from the screen: the search ends at the first cell that
+        // captures, mostly within the first few columns.
+        result = AnyCaptureOf(ScreenColours { game }, Mover::Red) ? 1 : 0;
     });
 }
 

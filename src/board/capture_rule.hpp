@@ -30,6 +30,10 @@ inline constexpr std::array<Direction, 8> Directions { {
 [[nodiscard]] int RunCount(Game& game, int column, int row, int direction, Mover mover);
 // The sum of RunCount over the eight directions; reads only.
 [[nodiscard]] int CaptureTotal(Game& game, int column, int row, Mover mover);
+// What CaptureTotal gives mover on every Blank cell, entry (c - 1) x 14 + r
+// for cell (c, r) as CellTable numbers them, and 0 on every other cell. The
+// same totals as CaptureTotal cell by cell, from one reading of the board.
+[[nodiscard]] CellTable CaptureTotals(Game& game, Mover mover);
 // Places the piece, turns what it traps and returns the total. A red
 // placement that captures nothing is taken away again with two beeps. The
 // caller has checked that the cell is blank and hidden the mouse pointer.

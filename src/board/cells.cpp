@@ -4,7 +4,9 @@
 
 #include "board/aids.hpp"
 
+#include <array>
 #include <cstddef>
+#include <tuple>
 
 namespace zorvano {
 
@@ -41,22 +43,27 @@ const Image& NewPieceImage(const Game& game, Mover mover)
 
 CellCount CountCells(Game& game)
 {
-    CellCount count;
+    // ReadCell's sample points, each row's and each column's looked up once
+    // a call: the cells are counted after every move.
+    std::array<int, BoardRowCount> sampleY {};
+    for (int row = 1; row <= BoardRowCount; ++row)
+        sampleY[static_cast<std::size_t>(row - 1)] = RowEdge(game, row) + 1;
+    // The cells of each colour, counted without a branch on the colour: the
+    // pieces lie at random, and a mispredicted branch on every cell costs
+    // more than the read. A pixel holds 0..15 and a point off the screen
+    // reads -1, so colour + 1 always falls inside the table.
+    std::array<int, std::tuple_size_v<decltype(StandardPalette)> + 1> cellsOfColour {};
     for (int column = 1; column <= BoardColumns; ++column) {
-        // ReadCell's sample point, its column looked up once a column: the
-        // cells are counted after every move.
         const int x = ColumnEdge(game, column) + 1;
-        for (int row = 1; row <= BoardRowCount; ++row) {
-            // Counted without a switch: the pieces lie at random, and a
-            // mispredicted branch on every cell costs more than the read.
-            // Each of the three states has exactly one colour.
-            const int colour = game.machine.ReadPixel(x, RowEdge(game, row) + 1);
-            count.humanScore += static_cast<int>(colour == RedPieceColour);
-            count.computerScore += static_cast<int>(colour == WhitePieceColour);
-            count.anyBlankCell = count.anyBlankCell || colour == BlankColour;
-        }
+        for (const int y : sampleY)
+            ++cellsOfColour[static_cast<std::size_t>(game.machine.ReadPixel(x, y) + 1)];
     }
-    return count;
+    // Each of the three states has exactly one colour.
+    return CellCount {
+        .humanScore = cellsOfColour[RedPieceColour + 1],
+        .computerScore = cellsOfColour[WhitePieceColour + 1],
+        .anyBlankCell = cellsOfColour[BlankColour + 1] != 0,
+    };
 }
 
 void DrawEmptyBoard(Game& game)

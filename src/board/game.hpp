@@ -105,6 +105,9 @@ struct Game : GameVariables {
 
     Machine& machine;
     AidMarks aids {};
+    // What the turn indicator covers while it is shown, kept between moves
+    // so that saving it after every move takes no new block of memory.
+    Image underTurnIndicator {};
 
     // Back to the state of program start; the machine keeps its own.
     void ResetVariables() { static_cast<GameVariables&>(*this) = GameVariables {}; }

@@ -5,6 +5,9 @@
 #include "board/cells.hpp"
 #include "board/colours.hpp"
 #include "board/cues.hpp"
+#include "board/places.hpp"
+
+#include <string>
 
 namespace zorvano {
 
@@ -17,7 +20,8 @@ namespace {
     void ShowTurnIndicator(Game& game, std::string_view firstWord)
     {
         Machine& machine = game.machine;
-        const Image under = machine.CaptureImage(280, 91, 380, 113);
+        Image& under = game.underTurnIndicator;
+        machine.CaptureImageInto(280, 91, 380, 113, under);
         machine.FillBox(285, 93, 353, 113, IndicatorColour);
         PrintAt(machine, 13, 39, firstWord);
         PrintAt(machine, 14, 39, "TURN");
@@ -34,9 +38,18 @@ std::string ScoreLine(int humanScore, int computerScore)
 
 void PrintScoreLine(Game& game)
 {
-    // The blanks first, so a shorter line leaves nothing of a longer one.
-    WipeMessage(game.machine, ScoreLineColumn, ScoreLineWipe);
-    ShowMessage(game.machine, ScoreLineColumn, ScoreLine(game.humanScore, game.computerScore));
+    const std::string line = ScoreLine(game.humanScore, game.computerScore);
+    const int lineColumns = static_cast<int>(line.size());
+    // Blanks over all the columns the line may take, so a shorter line
+    // leaves nothing of a longer one. A character rewrites its whole cell
+    // whatever the cell held, so the blanks the line then prints over change
+    // nothing: only those past its end are printed, before it, and the
+    // screen and the text cursor end as after blanks over all the columns.
+    // All of them lie on the one row, so neither order goes round to the next.
+    static_assert(ScoreLineColumn + ScoreLineWipe - 1 <= TextColumns);
+    if (lineColumns < ScoreLineWipe)
+        WipeMessage(game.machine, ScoreLineColumn + lineColumns, ScoreLineWipe - lineColumns);
+    ShowMessage(game.machine, ScoreLineColumn, line);
 }
 
 CellCount RecountScores(Game& game)

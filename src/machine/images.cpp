@@ -47,6 +47,14 @@ namespace {
 Image Machine::CaptureImage(int x1, int y1, int x2, int y2) const
 {
     Image image;
+    CaptureImageInto(x1, y1, x2, y2, image);
+    return image;
+}
+
+void Machine::CaptureImageInto(int x1, int y1, int x2, int y2, Image& image) const
+{
+    // Emptied first, so what it held before never shows through.
+    image.pixels.clear();
     int left = std::min(x1, x2);
     int top = std::min(y1, y2);
     image.width = std::max(x1, x2) - left + 1;
@@ -60,11 +68,11 @@ Image Machine::CaptureImage(int x1, int y1, int x2, int y2) const
             const auto source = pixels.begin() + (y * ScreenWidth + left);
             image.pixels.insert(image.pixels.end(), source, source + image.width);
         }
-        return image;
+        return;
     }
     image.pixels.assign(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height), 0);
     if (first > last)
-        return image;
+        return;
     for (int dy = 0; dy < image.height; ++dy) {
         int y = top + dy;
         if (y < 0 || y >= ScreenHeight)
@@ -72,7 +80,6 @@ Image Machine::CaptureImage(int x1, int y1, int x2, int y2) const
         auto source = pixels.begin() + (y * ScreenWidth + first);
         std::copy(source, source + (last - first + 1), image.pixels.begin() + (dy * image.width + (first - left)));
     }
-    return image;
 }
 
 // Pixels that fall off the screen are left out; an image whose pixel count

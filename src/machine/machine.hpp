@@ -189,6 +189,8 @@ public:
 
     // Copies the rectangle, both corners included.
     [[nodiscard]] Image CaptureImage(int x1, int y1, int x2, int y2) const;
+    // The same copy into image, whatever it held, reusing its memory.
+    void CaptureImageInto(int x1, int y1, int x2, int y2, Image& image) const;
     // Every covered pixel takes the image's colour (replacement).
     void PutImage(int x, int y, const Image& image);
     // The colour index 0..15 last written there; -1 off the screen. Never

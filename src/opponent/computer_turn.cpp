@@ -19,20 +19,6 @@ namespace zorvano {
 
 namespace {
 
-    // What CaptureTotal gives white on every Blank cell; 0 on any other.
-    CellTable EvaluateCells(Game& game)
-    {
-        CellTable totals {};
-        for (int column = 1; column <= BoardColumns; ++column) {
-            for (int row = 1; row <= BoardRowCount; ++row) {
-                if (StateOfColour(ReadCell(game, column, row)) == CellState::Blank)
-                    totals[static_cast<std::size_t>(RecordNumber(column, row))]
-                        = CaptureTotal(game, column, row, Mover::White);
-            }
-        }
-        return totals;
-    }
-
     void PutCursorHome(Game& game)
     {
         game.cursorColumn = 1;
@@ -114,7 +100,7 @@ Step ComputerTurn(Game& game)
     Machine& machine = game.machine;
     machine.DelaySeconds(1);
 
-    const MoveChoice choice = RateCells(EvaluateCells(game), game.CellWeight);
+    const MoveChoice choice = RateCells(CaptureTotals(game, Mover::White), game.CellWeight);
     if (choice.maxCount == 0) {
         PutCursorHome(game);
         return Step::ComputerPassStep;

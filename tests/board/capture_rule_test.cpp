@@ -160,6 +160,72 @@ namespace {
         EXPECT_EQ(CaptureTotal(game, 5, 3, Mover::Red), 0);
     }
 
+    // The entry of cell (c, r) in a CellTable.
+    int EntryOf(const CellTable& table, int column, int row)
+    {
+        return table[static_cast<std::size_t>((column - 1) * 14 + row)];
+    }
+
+    TEST_F(CaptureRule, CaptureTotalsGivesEachBlankCellItsTotalAndOtherCellsNothing)
+    {
+        scene.LayOut(Position(Star()));
+        const auto before = scene.Letters();
+        const CellTable red = CaptureTotals(game, Mover::Red);
+        EXPECT_EQ(EntryOf(red, 12, 7), 20);
+        EXPECT_EQ(EntryOf(red, 13, 7), 0) << "a white piece";
+        EXPECT_EQ(EntryOf(red, 14, 7), 0) << "a red piece";
+        EXPECT_EQ(EntryOf(red, 1, 1), 0) << "a blank cell that captures nothing";
+        EXPECT_EQ(red[0], 0) << "the unused entry";
+        const CellTable white = CaptureTotals(game, Mover::White);
+        // White closes the red piece at (14, 7) from (15, 7) with its own at (13, 7).
+        EXPECT_EQ(EntryOf(white, 15, 7), 1);
+        EXPECT_EQ(EntryOf(white, 12, 7), 0);
+        // Cell by cell, the totals are CaptureTotal's on every blank cell.
+        for (int column = 1; column <= 23; ++column) {
+            for (int row = 1; row <= 14; ++row) {
+                const bool blank = StateOfColour(ReadCell(game, column, row)) == CellState::Blank;
+                EXPECT_EQ(EntryOf(red, column, row), blank ? CaptureTotal(game, column, row, Mover::Red) : 0)
+                    << "red at " << column << "," << row;
+                EXPECT_EQ(EntryOf(white, column, row), blank ? CaptureTotal(game, column, row, Mover::White) : 0)
+                    << "white at " << column << "," << row;
+            }
+        }
+        EXPECT_EQ(scene.Letters(), before) << "counting changed the board";
+    }
+
+    TEST_F(CaptureRule, CaptureTotalsReadsJustOffTheGridAsCaptureTotalDoes)
+    {
+        // Above row 1 a read lands on pixel row 1 of the screen, left of
+        // column 1 on pixel column 1. A red pixel there closes a white run
+        // towards it; a white one carries the walk on past the grid, where it
+        // ends with nothing.
+        struct Case {
+            const char* name;
+            std::vector<Piece> run;
+            bool above;
+            int colour;
+            int column;
+            int row;
+            int total;
+        };
+        const Case cases[] = {
+            { "red above the grid", RunOf(5, 1, 0, 1, 2, 'W'), true, 4, 5, 3, 2 },
+            { "white above the grid", RunOf(5, 1, 0, 1, 2, 'W'), true, 15, 5, 3, 0 },
+            { "blank-cell colour above the grid", RunOf(5, 1, 0, 1, 2, 'W'), true, 9, 5, 3, 0 },
+            { "red left of the grid", RunOf(1, 6, 1, 0, 2, 'W'), false, 4, 3, 6, 2 },
+            { "white left of the grid", RunOf(1, 6, 1, 0, 2, 'W'), false, 15, 3, 6, 0 },
+        };
+        for (const Case& c : cases) {
+            scene.LayOut(Position(c.run));
+            const int x = c.above ? game.ColumnX[5] + 1 : 1;
+            const int y = c.above ? 1 : game.RowY[6] + 1;
+            game.machine.FillBox(x, y, x, y, c.colour);
+            EXPECT_EQ(CaptureTotal(game, c.column, c.row, Mover::Red), c.total) << c.name;
+            EXPECT_EQ(EntryOf(CaptureTotals(game, Mover::Red), c.column, c.row), c.total) << c.name;
+            game.machine.FillBox(x, y, x, y, 0);
+        }
+    }
+
     TEST_F(CaptureRule, PlacementTurnsTheTrappedPiecesAndLeavesPlainPieces)
     {
         scene.LayOut(Position({ { 11, 5, 'W' }, { 12, 5, 'W' }, { 13, 5, 'R' }, { 10, 6, 'W' }, { 9, 5, 'R' } }));

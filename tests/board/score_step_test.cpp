@@ -2,6 +2,7 @@
 // what it leaves on the board, and the full board that ends the game at once.
 #include "board/board_rows.hpp"
 #include "board/cells.hpp"
+#include "board/places.hpp"
 #include "board/score_step.hpp"
 #include "support/scene.hpp"
 #include "watching_host.hpp"
@@ -47,6 +48,45 @@ namespace {
         };
         for (const Case& c : cases)
             EXPECT_EQ(ScoreLine(c.human, c.computer), c.line) << c.human << " to " << c.computer;
+    }
+
+    TEST(ScoreLine, PrintedAsAfterBlanksOverAllItsColumns)
+    {
+        // Only the blanks past the line's end are printed: the screen, and
+        // where the next character lands, must be as after blanks over all
+        // 28 columns and then the line.
+        struct Case {
+            const char* name;
+            std::string before;
+            int human;
+            int computer;
+        };
+        const std::vector<Case> cases {
+            { "over a longer text", std::string(40, 'X'), 5, 4 },
+            { "over a longer score line", " YOU: 322     COMPUTER: 322 ", 1, 2 },
+            { "the longest line, over nothing", "", 322, 322 },
+        };
+        for (const Case& c : cases) {
+            Scene fast;
+            Scene slow;
+            for (Scene* scene : { &fast, &slow }) {
+                scene->machine.SetGraphicsScreen();
+                scene->machine.SetColours(14, 0);
+                scene->machine.MoveTextCursor(2, 5);
+                scene->machine.PrintText(c.before);
+                scene->machine.SetColours(13, 0);
+                scene->game.humanScore = c.human;
+                scene->game.computerScore = c.computer;
+            }
+            PrintScoreLine(fast.game);
+            WipeMessage(slow.machine, 5, 28);
+            ShowMessage(slow.machine, 5, ScoreLine(c.human, c.computer));
+            EXPECT_TRUE(*fast.machine.CurrentFrame().pixels == *slow.machine.CurrentFrame().pixels) << c.name;
+            fast.machine.PrintText("Q");
+            slow.machine.PrintText("Q");
+            EXPECT_TRUE(*fast.machine.CurrentFrame().pixels == *slow.machine.CurrentFrame().pixels)
+                << c.name << ", then one more character";
+        }
     }
 
     struct AfterAMove : ::testing::Test {

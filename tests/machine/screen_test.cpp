@@ -67,6 +67,39 @@ namespace {
         }
     }
 
+    TEST(Screen, CaptureIntoAnImageInUseGivesWhatAFreshCaptureGives)
+    {
+        // One image captured into over and over, bigger and smaller, on the
+        // screen and partly off it: nothing it held before may show.
+        test::Scene scene;
+        Machine& machine = scene.machine;
+        DrawPattern(machine, 0, 0, 40, 30);
+        DrawPattern(machine, 600, 170, 40, 30);
+        struct Case {
+            const char* name;
+            int x1, y1, x2, y2;
+        };
+        const std::vector<Case> cases {
+            { "inside", 2, 3, 20, 12 },
+            { "one pixel", 1, 1, 1, 1 },
+            { "corners swapped", 20, 12, 2, 3 },
+            { "off the left and the top", -4, -2, 5, 6 },
+            { "off the right and the bottom", 630, 190, 645, 205 },
+            { "wholly off the screen", 700, 250, 702, 251 },
+            { "inside again", 0, 0, 39, 29 },
+        };
+        Image reused = machine.CaptureImage(600, 170, 639, 199);
+        for (const Case& c : cases) {
+            machine.CaptureImageInto(c.x1, c.y1, c.x2, c.y2, reused);
+            const Image fresh = machine.CaptureImage(c.x1, c.y1, c.x2, c.y2);
+            EXPECT_EQ(reused.width, fresh.width) << c.name;
+            EXPECT_EQ(reused.height, fresh.height) << c.name;
+            EXPECT_EQ(reused.pixels, fresh.pixels) << c.name;
+        }
+        machine.CaptureImageInto(1, 1, 2, 2, reused);
+        EXPECT_EQ(reused.pixels, (std::vector<std::uint8_t> { 4, 5, 7, 8 }));
+    }
+
     TEST(Screen, PutImageAtTheEdgeDrawsOnlyItsVisiblePart)
     {
         test::Scene scene;

@@ -21,6 +21,9 @@ namespace zorvano {
 namespace {
 
     constexpr std::size_t SoundsReserved = 10000;
+    // More spare lists than the autopilot scripts at one time are not kept,
+    // so a long script carried out leaves no pile of them behind.
+    constexpr std::size_t SpareEventsKept = 64;
 
 } // namespace
 
@@ -46,8 +49,13 @@ void HeadlessHost::Add(ScriptedInput input)
 
 void HeadlessHost::AddKey(const KeyPress& key)
 {
-    HostEvent event { .kind = HostEvent::Kind::Key, .key = key };
-    Add({ .events = { event } });
+    std::vector<HostEvent> events;
+    if (!spareEvents.empty()) {
+        events = std::move(spareEvents.back());
+        spareEvents.pop_back();
+    }
+    events.push_back({ .kind = HostEvent::Kind::Key, .key = key });
+    Add({ .events = std::move(events) });
 }
 
 void HeadlessHost::AddText(std::string_view text)
@@ -78,6 +86,19 @@ CalendarTime HeadlessHost::LocalTime()
     return TimeOfDayAt(options.start, nowPit);
 }
 
+void HeadlessHost::Deliver(std::vector<HostEvent>&& events)
+{
+    // One at a time onto the end: inserting a range into an empty deque
+    // takes a new block of memory every time, and the autopilot delivers a
+    // key at a time.
+    for (const HostEvent& event : events)
+        pending.push_back(event);
+    if (events.capacity() != 0 && spareEvents.size() < SpareEventsKept) {
+        events.clear();
+        spareEvents.push_back(std::move(events));
+    }
+}
+
 bool HeadlessHost::TimedDueBy(std::uint64_t pit) const
 {
     return !timed.empty() && PitOfTick(*timed.front().atTick) <= pit;
@@ -89,7 +110,7 @@ void HeadlessHost::CarryOutNextTimed()
     timed.pop_front();
     // A step whose tick has passed is taken now; time never runs back.
     nowPit = std::max(nowPit, PitOfTick(*step.atTick));
-    pending.insert(pending.end(), step.events.begin(), step.events.end());
+    Deliver(std::move(step.events));
     if (step.action)
         step.action();
 }
@@ -110,7 +131,7 @@ bool HeadlessHost::CarryOutNextStep()
         AdvanceTo(waitPit > Forever - nowPit ? Forever : nowPit + waitPit);
         if (step.action)
             step.action();
-        pending.insert(pending.end(), step.events.begin(), step.events.end());
+        Deliver(std::move(step.events));
         return true;
     }
     if (!timed.empty()) {

@@ -96,7 +96,14 @@ private:
     std::deque<HostEvent> pending;
     Frame lastFrame {};
     std::vector<SoundEvent> sounds;
+    // The event lists of steps carried out, emptied for AddKey to fill
+    // again: the autopilot scripts a key at a time, and a new list for
+    // each took a block of memory and gave it back.
+    std::vector<std::vector<HostEvent>> spareEvents;
 
+    // Puts a step's events after those not yet taken, and keeps the list
+    // among the spares.
+    void Deliver(std::vector<HostEvent>&& events);
     // A wait for the player: the next plain step, else the next timed one.
     void WaitForInput();
     // Takes the next step of the script, if any; false when none is left.

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <optional>
 #include <png.h>
 #include <string>
 #include <sys/resource.h>
@@ -140,6 +141,41 @@ namespace {
         const InputEvent enter = run.machine.WaitKeyOrMouse(0);
         EXPECT_EQ(enter.character, 13);
         EXPECT_EQ(enter.scanCode, 28);
+    }
+
+    // What the host hands over at each wait for the player, one entry an
+    // event: "key <scan code>", or the pointer event and its place.
+    std::vector<std::string> EventsOfEachWait(HeadlessHost& host, int waits)
+    {
+        std::vector<std::string> seen;
+        for (int wait = 0; wait < waits; ++wait) {
+            host.WaitUntil(Forever, WaitKind::Input);
+            while (const std::optional<HostEvent> event = host.NextEvent()) {
+                if (event->kind == HostEvent::Kind::Key)
+                    seen.push_back("key " + std::to_string(event->key.scanCode));
+                else
+                    seen.push_back((event->kind == HostEvent::Kind::PointerMoved ? "move " : "button ")
+                        + std::to_string(event->x) + "," + std::to_string(event->y));
+            }
+        }
+        return seen;
+    }
+
+    TEST(HeadlessHost, KeysScriptedAfterStepsCarriedOutComeAloneAndInOrder)
+    {
+        // A key scripted later may reuse the list of a step already carried
+        // out: none of that step's events may come back with it.
+        HeadlessHost host;
+        host.AddClick(10, 20);
+        host.AddText("ab");
+        EXPECT_EQ(EventsOfEachWait(host, 3),
+            (std::vector<std::string> { "move 10,20", "button 10,20", "button 10,20", "key 30", "key 48" }));
+        host.AddText("cd");
+        host.AddClick(30, 40);
+        host.AddText("e");
+        EXPECT_EQ(EventsOfEachWait(host, 4),
+            (std::vector<std::string> { "key 46", "key 32", "move 30,40", "button 30,40", "button 30,40", "key 18" }));
+        EXPECT_THROW(host.WaitUntil(Forever, WaitKind::Input), ScriptEnded);
     }
 
     TEST(HeadlessHost, TheCalendarMovesOnWithTheClock)
