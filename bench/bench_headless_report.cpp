@@ -88,6 +88,27 @@
 // place of the library's for the cursor box's short rows was tried and left
 // out: more instructions, and no faster in a loop of its own; so was a plain
 // byte loop for the images put (more instructions than eight at a time).
+//
+// After the autopilot's capture test swept the columns once a direction (the
+// runs reaching a column follow from those reaching the one before it, so
+// the masks stay in registers instead of whole arrays stored and read back
+// at every step): 465.1 million instructions before, 454.8 million after
+// without the log; 524.6 and 514.5 million with it (callgrind as above).
+// zorvano-headless --autopilot --games 1000 --seed 1 --json, before and
+// after in turns, three runs each, user+sys, at a load average of 3.6
+// falling to 3.0: without the log 2.50, 1.89, 2.21 s before and 2.27, 1.77,
+// 2.43 s after; with it 2.80, 2.08, 2.24 s before and 2.15, 2.38, 2.72 s
+// after. The 2 % fewer instructions are lost in the spread. Tried and left
+// out, as they cost more instructions: the board's masks kept by row (the
+// compiler builds the column masks with vector instructions, but not the
+// rows'), RedCanMove reading a copy of the board (its search of the
+// screen mostly ends within the first columns), and the autopilot's sample
+// points read with each row's place found once (ReadPixel inlined is as
+// cheap). What is left is as flat as before: the computer's rating (the
+// eight neighbours of every blank cell read at every move), the cells put
+// (PutImage), the cursor box drawn and taken off (DrawBox, 5,900 times a
+// game, most of it the calls' own cost), the session's copy of the cells
+// under the result box at every present, and the text printed (PrintLine).
 #include "app/headless/runner.hpp"
 
 #include <algorithm>

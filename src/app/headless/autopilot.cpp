@@ -83,31 +83,27 @@ namespace {
         return masks;
     }
 
-    // The cells of from moved one step along direction that land on cells of
-    // onto; what leaves the board is dropped (by the border's empty columns,
-    // and by onto, which holds only the board's rows).
-    ColumnMasks MovedOnto(const ColumnMasks& from, Direction direction, const ColumnMasks& onto)
+    // One step along direction within a column's mask: up or down a row,
+    // up one bit and back so that a step up is a shift like the others.
+    std::uint32_t StepRows(std::uint32_t cells, Direction direction)
     {
-        ColumnMasks moved {};
-        for (int column = 1; column <= BoardColumns; ++column) {
-            const std::uint32_t cells = from[static_cast<std::size_t>(column - direction.columnStep)];
-            // Up one bit and back, so that a step up the board is a shift
-            // like the others (and the loop runs without a branch).
-            const std::uint32_t shifted = cells << (direction.rowStep + 1) >> 1;
-            moved[static_cast<std::size_t>(column)] = shifted & onto[static_cast<std::size_t>(column)];
-        }
-        return moved;
+        return cells << (direction.rowStep + 1) >> 1;
     }
 
-    bool AnyCell(const ColumnMasks& masks)
-    {
-        return std::any_of(masks.begin(), masks.end(), [](std::uint32_t mask) { return mask != 0; });
-    }
-
-    // The blank cells where mover captures, all the board at once: from each
-    // of the mover's pieces a run of opponent pieces is followed step by
-    // step, and a blank cell just past a run is where a piece closes it. The runs of all the pieces advance together,
-    // so the work goes with the longest run, not with the number of blank cells.
+    // The blank cells where mover captures, all the board at once. A run
+    // starts at one of the mover's pieces and goes on over opponent pieces;
+    // a blank cell one step past a run is where a piece closes it. So for
+    // each direction the cells that all the runs reach are found, and a
+    // step on from them onto the blanks.
+    //
+    // Runs in a direction that changes column are found in one sweep over
+    // the columns in that direction's order: the runs that reach a column
+    // are those that reached the column before it, or start from the
+    // mover's pieces there, stepped one on onto opponent pieces. Every step
+    // of every run is thereby taken once, so the result is that of
+    // following each run step by step, and the masks stay in registers.
+    // Runs straight up or down stay in their column, and are followed
+    // there until they grow no more (at most one row a step).
     ColumnMasks CapturingMasks(const PaddedBoard& board, char mover)
     {
         const ColumnMasks own = MasksOf(board, mover);
@@ -117,11 +113,25 @@ namespace {
         // The eight directions from a closing piece are, turned round, the
         // eight a run may take from its blank end.
         for (const Direction& direction : Directions) {
-            for (ColumnMasks run = MovedOnto(own, direction, opponent); AnyCell(run);
-                 run = MovedOnto(run, direction, opponent)) {
-                const ColumnMasks closed = MovedOnto(run, direction, blank);
-                for (std::size_t column = 0; column < capturing.size(); ++column)
-                    capturing[column] |= closed[column];
+            if (direction.columnStep == 0) {
+                for (std::size_t column = 1; column <= BoardColumns; ++column) {
+                    std::uint32_t reached = 0;
+                    for (std::uint32_t grown = StepRows(own[column], direction) & opponent[column]; grown != reached;
+                         grown = StepRows(own[column] | reached, direction) & opponent[column])
+                        reached = grown;
+                    capturing[column] |= StepRows(reached, direction) & blank[column];
+                }
+                continue;
+            }
+            // From the border column on the side the runs come from; the
+            // border's masks are empty.
+            const int step = direction.columnStep;
+            std::uint32_t reachedBefore = 0;
+            for (int column = step > 0 ? 1 : BoardColumns; column >= 1 && column <= BoardColumns; column += step) {
+                const auto here = static_cast<std::size_t>(column);
+                const auto before = static_cast<std::size_t>(column - step);
+                capturing[here] |= StepRows(reachedBefore, direction) & blank[here];
+                reachedBefore = StepRows(own[before] | reachedBefore, direction) & opponent[here];
             }
         }
         return capturing;
