@@ -43,6 +43,10 @@ wait_for() {
 ended_well() {
   [ "$(cat "build/$1.status" 2>/dev/null)" = 0 ]
 }
+show_failed_build() {
+  echo "!! the $1 build failed:"
+  cat "build/$1_build.log"
+}
 
 # The builds side by side, as each alone leaves processors idle while it
 # configures and links; each one's output goes to build/NAME_build.log,
@@ -81,15 +85,13 @@ wait_for gcc_build asan_build
 build_status=0
 for name in gcc asan; do
   if ! ended_well "${name}_build"; then
-    echo "!! the $name build failed:"
-    cat "build/${name}_build.log"
+    show_failed_build "$name"
     build_status=1
   fi
 done
 # The page's build, if it has failed by now, is said with the others.
 if [ -n "$web_pid" ] && [ -e build/web_build.status ] && ! ended_well web_build; then
-  echo "!! the web build failed:"
-  cat build/web_build.log
+  show_failed_build web
   build_status=1
 fi
 [ "$build_status" = 0 ] || exit 1
@@ -113,8 +115,7 @@ web_status=0
 if [ -n "$web_pid" ]; then
   wait_for web_build
   if ! ended_well web_build; then
-    echo "!! the web build failed:"
-    cat build/web_build.log
+    show_failed_build web
     web_status=1
   else
     wait_for web_test

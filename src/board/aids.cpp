@@ -65,7 +65,7 @@ void MarkLegalCells(Game& game)
     std::vector<MarkedCell> legal;
     for (int column = 1; column <= BoardColumns; ++column) {
         for (int row = 1; row <= BoardRowCount; ++row) {
-            if (totals[static_cast<std::size_t>((column - 1) * BoardRowCount + row)] > 0)
+            if (totals[static_cast<std::size_t>(RecordNumber(column, row))] > 0)
                 legal.push_back({ column, row, MarkKind::Legal });
         }
     }

@@ -169,8 +169,7 @@ namespace {
         for (int column = 1; column <= BoardColumns; ++column) {
             for (int row = 1; row <= BoardRowCount; ++row) {
                 if (StateOfColour(colourAt(column, row)) == CellState::Blank)
-                    totals[static_cast<std::size_t>((column - 1) * BoardRowCount + row)]
-                        = TotalOf(colourAt, column, row, mover);
+                    totals[static_cast<std::size_t>(RecordNumber(column, row))] = TotalOf(colourAt, column, row, mover);
             }
         }
         return totals;

@@ -14,6 +14,13 @@ namespace zorvano {
 
 enum class CellState { Blank, Blocked, Red, White, Other };
 
+// Record u of cell (c, r) in scan order (column by column, row by row within
+// a column): the cell's entry in a CellTable, such as its CellWeight, 1..322.
+[[nodiscard]] constexpr int RecordNumber(int column, int row)
+{
+    return (column - 1) * BoardRowCount + row;
+}
+
 // The two sides: the human plays red, the computer white.
 enum class Mover { Red, White };
 

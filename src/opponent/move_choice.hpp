@@ -10,13 +10,6 @@
 
 namespace zorvano {
 
-// Record u of cell (c, r) in scan order (column by column, row by row within
-// a column), the same number as the cell's CellWeight entry: 1..322.
-[[nodiscard]] constexpr int RecordNumber(int column, int row)
-{
-    return (column - 1) * BoardRowCount + row;
-}
-
 // Below every weight BuildCellWeights can give, so the first shortlisted cell
 // always raises it.
 inline constexpr int LowestWeight = -30;

@@ -220,6 +220,17 @@ wait_for_human_turn() {
     sleep 0.5
 }
 
+# A game in keyboard play (an empty NOMOUSE in its folder), heads called, at
+# the human's first turn.
+keyboard_game_at_first_turn() {
+    mkdir -p "$work/game"
+    touch "$work/game/NOMOUSE"
+    start_game SDL_AUDIODRIVER=dummy --
+    wait_for_board
+    key h
+    wait_for_human_turn keyboard
+}
+
 key() {
     xdotool windowfocus --sync "$window" 2>/dev/null
     xdotool key --delay 100 "$@"
@@ -277,12 +288,7 @@ play_opening() {
 # One placement by the keys, V and Y, Q and Y; then a new run in the same
 # folder, L and Y: the saved board comes back in the window.
 save_and_load() {
-    mkdir -p "$work/game"
-    touch "$work/game/NOMOUSE"
-    start_game SDL_AUDIODRIVER=dummy --
-    wait_for_board
-    key h
-    wait_for_human_turn keyboard
+    keyboard_game_at_first_turn
     capture
     local column row x y
     read -r column row x y < <(check choose "$work/shot.xwd" "$work/plan.json")
@@ -850,12 +856,7 @@ wait_for_screen() {
 
 # The title while the boss screen is up, and after it.
 boss() {
-    mkdir -p "$work/game"
-    touch "$work/game/NOMOUSE"
-    start_game SDL_AUDIODRIVER=dummy --
-    wait_for_board
-    key h
-    wait_for_human_turn keyboard
+    keyboard_game_at_first_turn
     key b
     wait_for_screen "* screen=text" 5
     local title
@@ -890,13 +891,8 @@ still_running() {
 }
 
 layouts() {
-    mkdir -p "$work/game"
-    touch "$work/game/NOMOUSE"
     use_layout de
-    start_game SDL_AUDIODRIVER=dummy --
-    wait_for_board
-    key h
-    wait_for_human_turn keyboard
+    keyboard_game_at_first_turn
     key "$KeycodeQ"
     wait_for_screen "message=shown *" 5
     echo "German: the key at the US Q's place asks whether to quit"
@@ -909,10 +905,7 @@ layouts() {
     echo "German: the key labelled Y, at the US Z's place, ends with 0"
 
     use_layout fr
-    start_game SDL_AUDIODRIVER=dummy --
-    wait_for_board
-    key h
-    wait_for_human_turn keyboard
+    keyboard_game_at_first_turn
     # Either key would ask, and the French y after it would end the game,
     # if the window took the place from the label or the character from the
     # US keyboard.
@@ -932,12 +925,7 @@ layouts() {
 }
 
 aids() {
-    mkdir -p "$work/game"
-    touch "$work/game/NOMOUSE"
-    start_game SDL_AUDIODRIVER=dummy --
-    wait_for_board
-    key h
-    wait_for_human_turn keyboard
+    keyboard_game_at_first_turn
     capture
     check dots "$work/shot.xwd" off || fail "marks were shown with the aids off"
     key F3
