@@ -18,12 +18,15 @@ MoveChoice RateCells(const CellTable& totals, const CellTable& cellWeight)
     for (int record = 1; record < static_cast<int>(totals.size()); ++record)
         choice.maxCount = std::max(choice.maxCount, At(totals, record));
 
-    for (int column = 1; column <= BoardColumns; ++column) {
-        for (int row = 1; row <= BoardRowCount; ++row) {
-            const int record = RecordNumber(column, row);
-            const int total = At(totals, record);
-            if (total > 0 && (total == choice.maxCount || total == choice.maxCount - 1))
-                choice.shortlist.push_back({ column, row, At(cellWeight, record) });
+    // A total is at most maxCount, so "maxCount or maxCount - 1, and more
+    // than none" is one compare; the records run in scan order, and a
+    // record's cell is worked out only for the few cells shortlisted.
+    const int lowest = std::max(1, choice.maxCount - 1);
+    for (int record = 1; record < static_cast<int>(totals.size()); ++record) {
+        if (At(totals, record) >= lowest) {
+            const int column = (record - 1) / BoardRowCount + 1;
+            const int row = (record - 1) % BoardRowCount + 1;
+            choice.shortlist.push_back({ column, row, At(cellWeight, record) });
         }
     }
 
