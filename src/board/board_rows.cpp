@@ -7,6 +7,7 @@
 #include "board/cells.hpp"
 #include "board/layouts.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -54,7 +55,10 @@ namespace {
 
 void CaptureBoardRows(Game& game)
 {
-    game.BoardRows.fill(std::string());
+    // Only columns 1..23 hold letters; the entries around them stay empty.
+    game.BoardRows[0].clear();
+    for (std::size_t entry = BoardColumns + 1; entry < game.BoardRows.size(); ++entry)
+        game.BoardRows[entry].clear();
     // ReadCell's sample points, each row's looked up once, and a column's
     // letters gathered apart from the game (a letter stored into the game's
     // strings might, for all the compiler knows, change the screen): the
@@ -68,7 +72,12 @@ void CaptureBoardRows(Game& game)
         std::array<char, static_cast<std::size_t>(BoardRowCount)> letters {};
         for (std::size_t row = 0; row < letters.size(); ++row)
             letters[row] = LetterOfColour(machine.ReadPixel(x, sampleY[row]));
-        game.BoardRows[static_cast<std::size_t>(column)].assign(letters.begin(), letters.end());
+        // Of the same length at every snapshot after the first, so the
+        // letters are copied over the string's own and it is never built
+        // again.
+        std::string& rows = game.BoardRows[static_cast<std::size_t>(column)];
+        rows.resize(letters.size());
+        std::copy(letters.begin(), letters.end(), rows.begin());
     }
 }
 
