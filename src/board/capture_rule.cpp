@@ -2,7 +2,9 @@
 // completely before the next one is read, so the player sees and hears the
 // runs turn in the fixed order of Directions, nearest piece first. The tests
 // of every blank cell at once change nothing, and read the board's colours
-// from the screen once.
+// from the screen into column masks, each column once; they go back to
+// reading the screen cell by cell where the ring around the board shows a
+// piece's colour.
 #include "board/capture_rule.hpp"
 
 #include "board/cells.hpp"
@@ -130,36 +132,27 @@ namespace {
         static constexpr int RingRows = BoardRowCount + 2;
         using Masks = std::array<std::uint32_t, RingColumns>;
 
+        // Reads no column yet: Load reads one, LoadAll all of them.
         explicit ColumnMasks(const Game& game)
+            : board(game)
         {
-            // ReadCell's sample points, each row's and each column's looked
-            // up once.
-            std::array<int, RingRows> sampleY {};
+            // ReadCell's sample points, each row's looked up once.
             for (int row = 0; row < RingRows; ++row)
                 sampleY[static_cast<std::size_t>(row)] = RowEdge(game, row) + 1;
-            std::uint32_t pieces = 0;
-            for (int column = 0; column < RingColumns; ++column) {
-                const int x = ColumnEdge(game, column) + 1;
-                // The three masks side by side in one word, each row's
-                // colour added with one look-up and no branch.
-                std::uint64_t lanes = 0;
-                for (int row = 0; row < RingRows; ++row)
-                    lanes |= LanesOf(game.machine.ReadPixel(x, sampleY[static_cast<std::size_t>(row)])) << row;
-                const auto at = static_cast<std::size_t>(column);
-                const auto redMask = static_cast<std::uint32_t>(lanes >> RedLane) & LaneBits;
-                const auto whiteMask = static_cast<std::uint32_t>(lanes >> WhiteLane) & LaneBits;
-                blank[at] = static_cast<std::uint32_t>(lanes) & BoardRowBits;
-                red[at] = redMask;
-                white[at] = whiteMask;
-                // Of columns 0 and 24 every row is the ring's, of the others
-                // rows 0 and 15.
-                const bool ringColumn = column == 0 || column == RingColumns - 1;
-                pieces |= (redMask | whiteMask) & (ringColumn ? LaneBits : ~BoardRowBits);
-            }
-            runsStayInside = pieces == 0;
         }
-        // False when some run might have to be read beyond the copy.
-        [[nodiscard]] bool RunsStayInside() const { return runsStayInside; }
+        void LoadAll()
+        {
+            for (int column = 0; column < RingColumns; ++column)
+                Load(static_cast<std::size_t>(column));
+        }
+        // Reads the column unless it has been read already.
+        void LoadOnce(std::size_t column)
+        {
+            if ((loaded >> column & 1U) == 0)
+                Load(column);
+        }
+        // False when some run might have to be read beyond the columns read.
+        [[nodiscard]] bool RunsStayInside() const { return ringPieces == 0; }
         // Rows 1..14: the ring's own Blank cells start no run.
         static constexpr std::uint32_t BoardRowBits = ((std::uint32_t { 1 } << BoardRowCount) - 1) << 1;
         Masks blank {};
@@ -167,6 +160,25 @@ namespace {
         Masks white {};
 
     private:
+        void Load(std::size_t column)
+        {
+            const int x = ColumnEdge(board, static_cast<int>(column)) + 1;
+            // The three masks side by side in one word, each row's colour
+            // added with one look-up and no branch.
+            std::uint64_t lanes = 0;
+            for (int row = 0; row < RingRows; ++row)
+                lanes |= LanesOf(board.machine.ReadPixel(x, sampleY[static_cast<std::size_t>(row)])) << row;
+            const auto redMask = static_cast<std::uint32_t>(lanes >> RedLane) & LaneBits;
+            const auto whiteMask = static_cast<std::uint32_t>(lanes >> WhiteLane) & LaneBits;
+            blank[column] = static_cast<std::uint32_t>(lanes) & BoardRowBits;
+            red[column] = redMask;
+            white[column] = whiteMask;
+            loaded |= std::uint32_t { 1 } << column;
+            // Of columns 0 and 24 every row is the ring's, of the others rows
+            // 0 and 15.
+            const bool ringColumn = column == 0 || column == RingColumns - 1;
+            ringPieces |= (redMask | whiteMask) & (ringColumn ? LaneBits : ~BoardRowBits);
+        }
         // Bit 0 of a lane for row 0: Blank's lane first, then red's, then
         // white's.
         static constexpr int RedLane = 16;
@@ -184,7 +196,12 @@ namespace {
             }();
             return static_cast<unsigned>(colour) < Lanes.size() ? Lanes[static_cast<std::size_t>(colour)] : 0;
         }
-        bool runsStayInside = true;
+        const Game& board;
+        std::array<int, RingRows> sampleY {};
+        // Bit c for column c read.
+        std::uint32_t loaded = 0;
+        // The piece colours shown on the ring of the columns read.
+        std::uint32_t ringPieces = 0;
     };
 
     // The mask of the cells one step away in a direction of rows: bit r
@@ -244,6 +261,53 @@ namespace {
         return totals;
     }
 
+    // Whether some Blank cell of the column captures in one direction, the
+    // runs followed as in AddRunsOf and the columns read as they are
+    // reached. False also as soon as a column read shows a piece on the
+    // ring, where the masks are no longer the whole story.
+    template <int ColumnStep, int RowStep>
+    bool CaptureFrom(ColumnMasks& masks, const ColumnMasks::Masks& own, const ColumnMasks::Masks& opponent, int column)
+    {
+        auto at = static_cast<std::size_t>(column + ColumnStep);
+        masks.LoadOnce(at);
+        if (!masks.RunsStayInside())
+            return false;
+        std::uint32_t front = StepRows<RowStep>(masks.blank[static_cast<std::size_t>(column)]) & opponent[at];
+        while (front != 0) {
+            front = StepRows<RowStep>(front);
+            at += ColumnStep;
+            masks.LoadOnce(at);
+            if (!masks.RunsStayInside())
+                return false;
+            if ((front & own[at]) != 0)
+                return true;
+            front &= opponent[at];
+        }
+        return false;
+    }
+
+    // Whether some Blank cell captures, column by column, a column read only
+    // when a run reaches it: the search mostly ends within the first few
+    // columns. Exact while RunsStayInside() holds afterwards; which cell is
+    // found first does not matter.
+    bool AnyCaptureOf(ColumnMasks& masks, Mover mover)
+    {
+        const ColumnMasks::Masks& own = mover == Mover::Red ? masks.red : masks.white;
+        const ColumnMasks::Masks& opponent = mover == Mover::Red ? masks.white : masks.red;
+        for (int column = 1; column <= BoardColumns && masks.RunsStayInside(); ++column) {
+            masks.LoadOnce(static_cast<std::size_t>(column));
+            if (masks.blank[static_cast<std::size_t>(column)] == 0)
+                continue;
+            if (CaptureFrom<1, 0>(masks, own, opponent, column) || CaptureFrom<-1, 0>(masks, own, opponent, column)
+                || CaptureFrom<0, -1>(masks, own, opponent, column) || CaptureFrom<0, 1>(masks, own, opponent, column)
+                || CaptureFrom<1, 1>(masks, own, opponent, column) || CaptureFrom<1, -1>(masks, own, opponent, column)
+                || CaptureFrom<-1, 1>(masks, own, opponent, column)
+                || CaptureFrom<-1, -1>(masks, own, opponent, column))
+                return masks.RunsStayInside();
+        }
+        return false;
+    }
+
     template <typename ColourAt> CellTable TotalsOf(const ColourAt& colourAt, Mover mover)
     {
         CellTable totals {};
@@ -282,7 +346,8 @@ int CaptureTotal(Game& game, int column, int row, Mover mover)
 
 CellTable CaptureTotals(Game& game, Mover mover)
 {
-    const ColumnMasks masks(game);
+    ColumnMasks masks(game);
+    masks.LoadAll();
     return masks.RunsStayInside() ? TotalsOf(masks, mover) : TotalsOf(ScreenColours { game }, mover);
 }
 
@@ -324,9 +389,9 @@ int PlayMove(Game& game, int column, int row, Mover mover, const std::function<v
 void RedCanMove(Game& game, int& result, int mouseActive)
 {
     WithPointerHidden(game.machine, mouseActive, [&] {
-        // Read from the screen: the search ends at the first cell that
-        // captures, mostly within the first few columns.
-        result = AnyCaptureOf(ScreenColours { game }, Mover::Red) ? 1 : 0;
+        ColumnMasks masks(game);
+        const bool found = AnyCaptureOf(masks, Mover::Red);
+        result = (masks.RunsStayInside() ? found : AnyCaptureOf(ScreenColours { game }, Mover::Red)) ? 1 : 0;
     });
 }
 

@@ -231,6 +231,9 @@ namespace {
             { "half full", Scattered(11, "BBBRRRWWWL") },
             { "nearly full", Scattered(23, "BRRRRWWWW") },
             { "crowded with blocks", Scattered(5, "BBRWLLL") },
+            // The only blank cell traps the row up to the last column.
+            { "red only in the last column", Position(Join({ RunOf(23, 1, 0, 1, 14, 'R'), { { 1, 7, 'B' } } }), 'W') },
+            { "no red piece to close a run", Scattered(3, "BBBBWWWL") },
         };
         for (const auto& board : boards) {
             scene.LayOut(board.rows);
@@ -238,15 +241,20 @@ namespace {
             const CellTable white = CaptureTotals(game, Mover::White);
             EXPECT_EQ(red[0], 0) << board.name;
             EXPECT_EQ(white[0], 0) << board.name;
+            bool redCaptures = false;
             for (int column = 1; column <= 23; ++column) {
                 for (int row = 1; row <= 14; ++row) {
                     const bool blank = StateOfColour(ReadCell(game, column, row)) == CellState::Blank;
-                    EXPECT_EQ(EntryOf(red, column, row), blank ? CaptureTotal(game, column, row, Mover::Red) : 0)
-                        << board.name << ": red at " << column << "," << row;
+                    const int redTotal = blank ? CaptureTotal(game, column, row, Mover::Red) : 0;
+                    redCaptures = redCaptures || redTotal > 0;
+                    EXPECT_EQ(EntryOf(red, column, row), redTotal) << board.name << ": red at " << column << "," << row;
                     EXPECT_EQ(EntryOf(white, column, row), blank ? CaptureTotal(game, column, row, Mover::White) : 0)
                         << board.name << ": white at " << column << "," << row;
                 }
             }
+            int result = -1;
+            RedCanMove(game, result, 0);
+            EXPECT_EQ(result, redCaptures ? 1 : 0) << board.name;
         }
         scene.LayOut(walled);
         EXPECT_EQ(EntryOf(CaptureTotals(game, Mover::Red), 1, 7), 21);
@@ -328,6 +336,10 @@ namespace {
                         << c.name << ": at " << column << "," << row;
                 }
             }
+            // The run along the ring is red's only capture.
+            int result = -1;
+            RedCanMove(game, result, 0);
+            EXPECT_EQ(result, c.total > 0 ? 1 : 0) << c.name;
             for (const Pixel& pixel : c.above)
                 game.machine.FillBox(game.ColumnX[pixel.column] + 1, 1, game.ColumnX[pixel.column] + 1, 1, 0);
         }
@@ -530,6 +542,16 @@ namespace {
             { "blank cells but nothing to close a run", Position({ { 5, 5, 'W' }, { 6, 6, 'W' } }), 0 },
             { "white only beyond blocked cells", Position({ { 5, 5, 'W' }, { 6, 5, 'L' }, { 7, 5, 'R' } }), 0 },
             { "opening position", Position({ { 4, 4, 'W' }, { 5, 4, 'R' } }), 1 },
+            // A white piece at (12, 7) and a red one beside it: the only
+            // capture is from the cell across, in the direction of the red.
+            { "only a capture to the right", Position({ { 12, 7, 'W' }, { 13, 7, 'R' } }), 1 },
+            { "only a capture to the left", Position({ { 12, 7, 'W' }, { 11, 7, 'R' } }), 1 },
+            { "only a capture up", Position({ { 12, 7, 'W' }, { 12, 6, 'R' } }), 1 },
+            { "only a capture down", Position({ { 12, 7, 'W' }, { 12, 8, 'R' } }), 1 },
+            { "only a capture down-right", Position({ { 12, 7, 'W' }, { 13, 8, 'R' } }), 1 },
+            { "only a capture up-right", Position({ { 12, 7, 'W' }, { 13, 6, 'R' } }), 1 },
+            { "only a capture down-left", Position({ { 12, 7, 'W' }, { 11, 8, 'R' } }), 1 },
+            { "only a capture up-left", Position({ { 12, 7, 'W' }, { 11, 6, 'R' } }), 1 },
         };
         for (const Case& c : cases) {
             scene.LayOut(c.rows);
