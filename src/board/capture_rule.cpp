@@ -184,17 +184,19 @@ namespace {
         static constexpr int RedLane = 16;
         static constexpr int WhiteLane = 32;
         static constexpr std::uint32_t LaneBits = (std::uint32_t { 1 } << RingRows) - 1;
-        // The lane bit of a colour, 0 for any colour but the three.
+        // The lane bit of a colour, 0 for any colour but the three. A pixel
+        // holds a byte and a point off the screen reads -1, so the colour's
+        // low byte picks the entry without a compare (-1 picks entry 255).
         static std::uint64_t LanesOf(int colour)
         {
-            static constexpr std::array<std::uint64_t, 16> Lanes = [] {
-                std::array<std::uint64_t, 16> lanes {};
+            static constexpr std::array<std::uint64_t, 256> Lanes = [] {
+                std::array<std::uint64_t, 256> lanes {};
                 lanes[BlankColour] = 1;
                 lanes[RedPieceColour] = std::uint64_t { 1 } << RedLane;
                 lanes[WhitePieceColour] = std::uint64_t { 1 } << WhiteLane;
                 return lanes;
             }();
-            return static_cast<unsigned>(colour) < Lanes.size() ? Lanes[static_cast<std::size_t>(colour)] : 0;
+            return Lanes[static_cast<std::size_t>(static_cast<unsigned>(colour) & 0xFFU)];
         }
         const Game& board;
         std::array<int, RingRows> sampleY {};
