@@ -15,6 +15,23 @@ namespace zorvano {
 
 namespace {
 
+    // LetterOfColour of what ReadPixel gives, by the colour's low byte: a
+    // pixel holds a byte and a point off the screen reads -1, whose low
+    // byte 255 has the same letter, N. A look-up without a compare for the
+    // 322 cells of every snapshot.
+    constexpr std::array<char, 256> LettersOfPixels = [] {
+        std::array<char, 256> letters {};
+        for (std::size_t c = 0; c < letters.size(); ++c)
+            letters[c] = LetterOfColour(static_cast<int>(c));
+        return letters;
+    }();
+    static_assert(LettersOfPixels[255] == LetterOfColour(-1));
+
+    char LetterOfPixel(int colour)
+    {
+        return LettersOfPixels[static_cast<std::size_t>(static_cast<unsigned>(colour) & 0xFFU)];
+    }
+
     // The comparison is exact: N, lower-case letters and anything else leave
     // the cell as the screen shows it.
     void DrawLetter(Game& game, int column, int row, char letter)
@@ -71,7 +88,7 @@ void CaptureBoardRows(Game& game)
         const int x = ColumnEdge(game, column) + 1;
         std::array<char, static_cast<std::size_t>(BoardRowCount)> letters {};
         for (std::size_t row = 0; row < letters.size(); ++row)
-            letters[row] = LetterOfColour(machine.ReadPixel(x, sampleY[row]));
+            letters[row] = LetterOfPixel(machine.ReadPixel(x, sampleY[row]));
         // Of the same length at every snapshot after the first, so the
         // letters are copied over the string's own and it is never built
         // again.
