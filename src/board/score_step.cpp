@@ -40,7 +40,16 @@ namespace {
 
 std::string ScoreLine(int humanScore, int computerScore)
 {
-    return " YOU:" + NumberToText(humanScore) + "     COMPUTER:" + NumberToText(computerScore) + " ";
+    // Built in one string with room for the longest line: the line is
+    // printed after every move, and each + of the plain form took a new one.
+    std::string line;
+    line.reserve(32);
+    line += " YOU:";
+    line += NumberToText(humanScore);
+    line += "     COMPUTER:";
+    line += NumberToText(computerScore);
+    line += ' ';
+    return line;
 }
 
 void PrintScoreLine(Game& game)
