@@ -7,12 +7,30 @@
 #include "board/cells.hpp"
 #include "board/layouts.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
 namespace zorvano {
 
 namespace {
+
+    // LetterOfColour of what ReadPixel gives, by the colour's low byte: a
+    // pixel holds a byte and a point off the screen reads -1, whose low
+    // byte 255 has the same letter, N. A look-up without a compare for the
+    // 322 cells of every snapshot.
+    constexpr std::array<char, 256> LettersOfPixels = [] {
+        std::array<char, 256> letters {};
+        for (std::size_t c = 0; c < letters.size(); ++c)
+            letters[c] = LetterOfColour(static_cast<int>(c));
+        return letters;
+    }();
+    static_assert(LettersOfPixels[255] == LetterOfColour(-1));
+
+    char LetterOfPixel(int colour)
+    {
+        return LettersOfPixels[static_cast<std::size_t>(static_cast<unsigned>(colour) & 0xFFU)];
+    }
 
     // The comparison is exact: N, lower-case letters and anything else leave
     // the cell as the screen shows it.
@@ -54,7 +72,10 @@ namespace {
 
 void CaptureBoardRows(Game& game)
 {
-    game.BoardRows.fill(std::string());
+    // Only columns 1..23 hold letters; the entries around them stay empty.
+    game.BoardRows[0].clear();
+    for (std::size_t entry = BoardColumns + 1; entry < game.BoardRows.size(); ++entry)
+        game.BoardRows[entry].clear();
     // ReadCell's sample points, each row's looked up once, and a column's
     // letters gathered apart from the game (a letter stored into the game's
     // strings might, for all the compiler knows, change the screen): the
@@ -67,8 +88,13 @@ void CaptureBoardRows(Game& game)
         const int x = ColumnEdge(game, column) + 1;
         std::array<char, static_cast<std::size_t>(BoardRowCount)> letters {};
         for (std::size_t row = 0; row < letters.size(); ++row)
-            letters[row] = LetterOfColour(machine.ReadPixel(x, sampleY[row]));
-        game.BoardRows[static_cast<std::size_t>(column)].assign(letters.begin(), letters.end());
+            letters[row] = LetterOfPixel(machine.ReadPixel(x, sampleY[row]));
+        // Of the same length at every snapshot after the first, so the
+        // letters are copied over the string's own and it is never built
+        // again.
+        std::string& rows = game.BoardRows[static_cast<std::size_t>(column)];
+        rows.resize(letters.size());
+        std::copy(letters.begin(), letters.end(), rows.begin());
     }
 }
 

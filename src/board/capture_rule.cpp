@@ -2,7 +2,9 @@
 // completely before the next one is read, so the player sees and hears the
 // runs turn in the fixed order of Directions, nearest piece first. The tests
 // of every blank cell at once change nothing, and read the board's colours
-// from the screen once.
+// from the screen into column masks, each column once; they go back to
+// reading the screen cell by cell where the ring around the board shows a
+// piece's colour.
 #include "board/capture_rule.hpp"
 
 #include "board/cells.hpp"
@@ -11,6 +13,7 @@
 #include <array>
 #include <bit>
 #include <cstddef>
+#include <cstdint>
 
 namespace zorvano {
 
@@ -113,56 +116,200 @@ namespace {
         int operator()(int column, int row) const { return ReadCell(game, column, row); }
     };
 
-    // The sample-point colours of the board's cells and of the ring of cells
-    // just off it (columns 0 and 24, rows 0 and 15), read once as ReadCell
-    // reads them. A test of every blank cell, which changes nothing, then
-    // reads each cell once instead of again for every run that passes it.
-    // A run goes on only over the opponent's pieces, so while no cell of the
-    // ring shows a piece's colour every run ends inside the copy, and every
-    // colour it meets is the one the screen holds.
-    class CopiedColours {
+    // The sample points of the board's cells and of the ring of cells just
+    // off it (columns 0 and 24, rows 0 and 15), read once as ReadCell reads
+    // them, kept as one mask a column for each of the Blank, red and white
+    // colours: bit r of a column's mask for row r. A rating of every blank
+    // cell, which changes nothing, then follows the runs of a whole column
+    // at once with a few shifts and ands instead of reading each cell again
+    // for every run that passes it. A run goes on only over the opponent's
+    // pieces, so while no cell of the ring shows a piece's colour every run
+    // ends inside the copy, and every colour it meets is the one the screen
+    // holds.
+    class ColumnMasks {
     public:
-        explicit CopiedColours(const Game& game)
-        {
-            // ReadCell's sample points, each row's and each column's looked
-            // up once.
-            std::array<int, RingRows> sampleY {};
-            for (int row = 0; row < RingRows; ++row)
-                sampleY[static_cast<std::size_t>(row)] = RowEdge(game, row) + 1;
-            for (int column = 0; column < RingColumns; ++column) {
-                const int x = ColumnEdge(game, column) + 1;
-                for (int row = 0; row < RingRows; ++row)
-                    colours[Index(column, row)] = game.machine.ReadPixel(x, sampleY[static_cast<std::size_t>(row)]);
-            }
-            for (int column = 0; column < RingColumns; ++column) {
-                MarkIfPiece(column, 0);
-                MarkIfPiece(column, RingRows - 1);
-            }
-            for (int row = 1; row < RingRows - 1; ++row) {
-                MarkIfPiece(0, row);
-                MarkIfPiece(RingColumns - 1, row);
-            }
-        }
-        // False when some run might have to be read beyond the copy.
-        [[nodiscard]] bool RunsStayInside() const { return runsStayInside; }
-        int operator()(int column, int row) const { return colours[Index(column, row)]; }
-
-    private:
         static constexpr int RingColumns = BoardColumns + 2;
         static constexpr int RingRows = BoardRowCount + 2;
-        static std::size_t Index(int column, int row) { return static_cast<std::size_t>(column * RingRows + row); }
-        // A cell of the ring that shows a piece's colour might carry a run on.
-        void MarkIfPiece(int column, int row)
+        using Masks = std::array<std::uint32_t, RingColumns>;
+
+        // Reads no column yet: Load reads one, LoadAll all of them.
+        explicit ColumnMasks(const Game& game)
+            : board(game)
         {
-            const int colour = colours[Index(column, row)];
-            if (colour == RedPieceColour || colour == WhitePieceColour)
-                runsStayInside = false;
+            // ReadCell's sample points, each row's looked up once.
+            for (int row = 0; row < RingRows; ++row)
+                sampleY[static_cast<std::size_t>(row)] = RowEdge(game, row) + 1;
         }
-        std::array<int, static_cast<std::size_t>(RingColumns* RingRows)> colours {};
-        bool runsStayInside = true;
+        void LoadAll()
+        {
+            for (int column = 0; column < RingColumns; ++column)
+                Load(static_cast<std::size_t>(column));
+        }
+        // Reads the column unless it has been read already.
+        void LoadOnce(std::size_t column)
+        {
+            if ((loaded >> column & 1U) == 0)
+                Load(column);
+        }
+        // False when some run might have to be read beyond the columns read.
+        [[nodiscard]] bool RunsStayInside() const { return ringPieces == 0; }
+        // Rows 1..14: the ring's own Blank cells start no run.
+        static constexpr std::uint32_t BoardRowBits = ((std::uint32_t { 1 } << BoardRowCount) - 1) << 1;
+        Masks blank {};
+        Masks red {};
+        Masks white {};
+
+    private:
+        void Load(std::size_t column)
+        {
+            const int x = ColumnEdge(board, static_cast<int>(column)) + 1;
+            // The three masks side by side in one word, each row's colour
+            // added with one look-up and no branch.
+            std::uint64_t lanes = 0;
+            for (int row = 0; row < RingRows; ++row)
+                lanes |= LanesOf(board.machine.ReadPixel(x, sampleY[static_cast<std::size_t>(row)])) << row;
+            const auto redMask = static_cast<std::uint32_t>(lanes >> RedLane) & LaneBits;
+            const auto whiteMask = static_cast<std::uint32_t>(lanes >> WhiteLane) & LaneBits;
+            blank[column] = static_cast<std::uint32_t>(lanes) & BoardRowBits;
+            red[column] = redMask;
+            white[column] = whiteMask;
+            loaded |= std::uint32_t { 1 } << column;
+            // Of columns 0 and 24 every row is the ring's, of the others rows
+            // 0 and 15.
+            const bool ringColumn = column == 0 || column == RingColumns - 1;
+            ringPieces |= (redMask | whiteMask) & (ringColumn ? LaneBits : ~BoardRowBits);
+        }
+        // Bit 0 of a lane for row 0: Blank's lane first, then red's, then
+        // white's.
+        static constexpr int RedLane = 16;
+        static constexpr int WhiteLane = 32;
+        static constexpr std::uint32_t LaneBits = (std::uint32_t { 1 } << RingRows) - 1;
+        // The lane bit of a colour, 0 for any colour but the three. A pixel
+        // holds a byte and a point off the screen reads -1, so the colour's
+        // low byte picks the entry without a compare (-1 picks entry 255).
+        static std::uint64_t LanesOf(int colour)
+        {
+            static constexpr std::array<std::uint64_t, 256> Lanes = [] {
+                std::array<std::uint64_t, 256> lanes {};
+                lanes[BlankColour] = 1;
+                lanes[RedPieceColour] = std::uint64_t { 1 } << RedLane;
+                lanes[WhitePieceColour] = std::uint64_t { 1 } << WhiteLane;
+                return lanes;
+            }();
+            return Lanes[static_cast<std::size_t>(static_cast<unsigned>(colour) & 0xFFU)];
+        }
+        const Game& board;
+        std::array<int, RingRows> sampleY {};
+        // Bit c for column c read.
+        std::uint32_t loaded = 0;
+        // The piece colours shown on the ring of the columns read.
+        std::uint32_t ringPieces = 0;
     };
 
-    // What TotalOf gives on every Blank cell, in CellTable's numbering.
+    // The mask of the cells one step away in a direction of rows: bit r
+    // moves to bit r + rowStep.
+    template <int RowStep> constexpr std::uint32_t StepRows(std::uint32_t mask)
+    {
+        if constexpr (RowStep > 0)
+            return mask << RowStep;
+        else if constexpr (RowStep < 0)
+            return mask >> -RowStep;
+        else
+            return mask;
+    }
+
+    // Adds to totals, for every Blank cell, what a placement there captures
+    // in one direction. The runs starting in a column are followed together:
+    // after k steps the mask front holds the cells k steps away from those
+    // Blank cells whose k - 1 nearest cells that way are all the opponent's;
+    // where the cell reached is the mover's own, the k - 1 between are
+    // captured, and only where it is the opponent's does the run go on. The
+    // copy's ring holds no piece, so every run has ended by the time it
+    // would step out of the copy.
+    template <int ColumnStep, int RowStep>
+    void AddRunsOf(
+        const ColumnMasks& masks, const ColumnMasks::Masks& own, const ColumnMasks::Masks& opponent, CellTable& totals)
+    {
+        for (int column = 1; column <= BoardColumns; ++column) {
+            auto at = static_cast<std::size_t>(column + ColumnStep);
+            std::uint32_t front = StepRows<RowStep>(masks.blank[static_cast<std::size_t>(column)]) & opponent[at];
+            for (int k = 2; front != 0; ++k) {
+                front = StepRows<RowStep>(front);
+                at += ColumnStep;
+                // Bit r of front stands for the Blank cell k rows back.
+                const int record = RecordNumber(column, -k * RowStep);
+                for (std::uint32_t closed = front & own[at]; closed != 0; closed &= closed - 1)
+                    totals[static_cast<std::size_t>(record + std::countr_zero(closed))] += k - 1;
+                front &= opponent[at];
+            }
+        }
+    }
+
+    // The order of the directions does not matter to a sum; they are
+    // written out so that each is followed with steps known in advance.
+    CellTable TotalsOf(const ColumnMasks& masks, Mover mover)
+    {
+        const ColumnMasks::Masks& own = mover == Mover::Red ? masks.red : masks.white;
+        const ColumnMasks::Masks& opponent = mover == Mover::Red ? masks.white : masks.red;
+        CellTable totals {};
+        AddRunsOf<1, 0>(masks, own, opponent, totals);
+        AddRunsOf<-1, 0>(masks, own, opponent, totals);
+        AddRunsOf<0, -1>(masks, own, opponent, totals);
+        AddRunsOf<0, 1>(masks, own, opponent, totals);
+        AddRunsOf<1, 1>(masks, own, opponent, totals);
+        AddRunsOf<1, -1>(masks, own, opponent, totals);
+        AddRunsOf<-1, 1>(masks, own, opponent, totals);
+        AddRunsOf<-1, -1>(masks, own, opponent, totals);
+        return totals;
+    }
+
+    // Whether some Blank cell of the column captures in one direction, the
+    // runs followed as in AddRunsOf and the columns read as they are
+    // reached. False also as soon as a column read shows a piece on the
+    // ring, where the masks are no longer the whole story.
+    template <int ColumnStep, int RowStep>
+    bool CaptureFrom(ColumnMasks& masks, const ColumnMasks::Masks& own, const ColumnMasks::Masks& opponent, int column)
+    {
+        auto at = static_cast<std::size_t>(column + ColumnStep);
+        masks.LoadOnce(at);
+        if (!masks.RunsStayInside())
+            return false;
+        std::uint32_t front = StepRows<RowStep>(masks.blank[static_cast<std::size_t>(column)]) & opponent[at];
+        while (front != 0) {
+            front = StepRows<RowStep>(front);
+            at += ColumnStep;
+            masks.LoadOnce(at);
+            if (!masks.RunsStayInside())
+                return false;
+            if ((front & own[at]) != 0)
+                return true;
+            front &= opponent[at];
+        }
+        return false;
+    }
+
+    // Whether some Blank cell captures, column by column, a column read only
+    // when a run reaches it: the search mostly ends within the first few
+    // columns. Exact while RunsStayInside() holds afterwards; which cell is
+    // found first does not matter.
+    bool AnyCaptureOf(ColumnMasks& masks, Mover mover)
+    {
+        const ColumnMasks::Masks& own = mover == Mover::Red ? masks.red : masks.white;
+        const ColumnMasks::Masks& opponent = mover == Mover::Red ? masks.white : masks.red;
+        for (int column = 1; column <= BoardColumns && masks.RunsStayInside(); ++column) {
+            masks.LoadOnce(static_cast<std::size_t>(column));
+            if (masks.blank[static_cast<std::size_t>(column)] == 0)
+                continue;
+            if (CaptureFrom<1, 0>(masks, own, opponent, column) || CaptureFrom<-1, 0>(masks, own, opponent, column)
+                || CaptureFrom<0, -1>(masks, own, opponent, column) || CaptureFrom<0, 1>(masks, own, opponent, column)
+                || CaptureFrom<1, 1>(masks, own, opponent, column) || CaptureFrom<1, -1>(masks, own, opponent, column)
+                || CaptureFrom<-1, 1>(masks, own, opponent, column)
+                || CaptureFrom<-1, -1>(masks, own, opponent, column))
+                return masks.RunsStayInside();
+        }
+        return false;
+    }
+
     template <typename ColourAt> CellTable TotalsOf(const ColourAt& colourAt, Mover mover)
     {
         CellTable totals {};
@@ -201,8 +348,9 @@ int CaptureTotal(Game& game, int column, int row, Mover mover)
 
 CellTable CaptureTotals(Game& game, Mover mover)
 {
-    const CopiedColours copy(game);
-    return copy.RunsStayInside() ? TotalsOf(copy, mover) : TotalsOf(ScreenColours { game }, mover);
+    ColumnMasks masks(game);
+    masks.LoadAll();
+    return masks.RunsStayInside() ? TotalsOf(masks, mover) : TotalsOf(ScreenColours { game }, mover);
 }
 
 int PlayMove(Game& game, int column, int row, Mover mover)
@@ -243,9 +391,9 @@ int PlayMove(Game& game, int column, int row, Mover mover, const std::function<v
 void RedCanMove(Game& game, int& result, int mouseActive)
 {
     WithPointerHidden(game.machine, mouseActive, [&] {
-        // Read from the screen: the search ends at the first cell that
-        // captures, mostly within the first few columns.
-        result = AnyCaptureOf(ScreenColours { game }, Mover::Red) ? 1 : 0;
+        ColumnMasks masks(game);
+        const bool found = AnyCaptureOf(masks, Mover::Red);
+        result = (masks.RunsStayInside() ? found : AnyCaptureOf(ScreenColours { game }, Mover::Red)) ? 1 : 0;
     });
 }
 

@@ -42,19 +42,24 @@ enum class Mover { Red, White };
         return CellState::Other;
     }
 }
-// "B", "L", "R", "W" or "N" for a sample-point colour. A look-up by colour:
-// a whole board's letters are read at every turn, and a branch on each
-// cell's state would be guessed wrong half the time.
-[[nodiscard]] constexpr char LetterOfColour(int colour)
-{
-    constexpr std::array<char, 16> Letters = [] {
+namespace detail {
+    // LetterOfColour's table, built once at compile time (a table local to
+    // the function would be built again on the stack at every call).
+    inline constexpr std::array<char, 16> LettersOfColours = [] {
         constexpr std::array<char, 5> OfState { 'B', 'L', 'R', 'W', 'N' };
         std::array<char, 16> letters {};
         for (std::size_t c = 0; c < letters.size(); ++c)
             letters[c] = OfState[static_cast<std::size_t>(StateOfColour(static_cast<int>(c)))];
         return letters;
     }();
-    return static_cast<unsigned>(colour) < Letters.size() ? Letters[static_cast<std::size_t>(colour)] : 'N';
+} // namespace detail
+// "B", "L", "R", "W" or "N" for a sample-point colour. A look-up by colour:
+// a whole board's letters are read at every turn, and a branch on each
+// cell's state would be guessed wrong half the time.
+[[nodiscard]] constexpr char LetterOfColour(int colour)
+{
+    const auto& letters = detail::LettersOfColours;
+    return static_cast<unsigned>(colour) < letters.size() ? letters[static_cast<std::size_t>(colour)] : 'N';
 }
 
 // The colour at the sample point of cell (c, r); positions beyond the grid

@@ -16,24 +16,40 @@ namespace {
     constexpr int IndicatorColour = Colour::LightCyan;
 
     // The box covers cells for 2 seconds; what lay under it is put back
-    // before any cell is read again.
+    // before any cell is read again. Only the box's own rectangle is kept:
+    // the two words are printed inside it (text rows 13 and 14, columns 39
+    // to 42), nothing else is drawn while it shows, so the pixels around it
+    // need no copy to come back as they were.
     void ShowTurnIndicator(Game& game, std::string_view firstWord)
     {
         Machine& machine = game.machine;
         Image& under = game.underTurnIndicator;
-        machine.CaptureImageInto(280, 91, 380, 113, under);
-        machine.FillBox(285, 93, 353, 113, IndicatorColour);
+        constexpr int Left = 285;
+        constexpr int Top = 93;
+        constexpr int Right = 353;
+        constexpr int Bottom = 113;
+        machine.CaptureImageInto(Left, Top, Right, Bottom, under);
+        machine.FillBox(Left, Top, Right, Bottom, IndicatorColour);
         PrintAt(machine, 13, 39, firstWord);
         PrintAt(machine, 14, 39, "TURN");
         machine.DelaySeconds(2);
-        machine.PutImage(280, 91, under);
+        machine.PutImage(Left, Top, under);
     }
 
 } // namespace
 
 std::string ScoreLine(int humanScore, int computerScore)
 {
-    return " YOU:" + NumberToText(humanScore) + "     COMPUTER:" + NumberToText(computerScore) + " ";
+    // Built in one string with room for the longest line: the line is
+    // printed after every move, and each + of the plain form took a new one.
+    std::string line;
+    line.reserve(32);
+    line += " YOU:";
+    line += NumberToText(humanScore);
+    line += "     COMPUTER:";
+    line += NumberToText(computerScore);
+    line += ' ';
+    return line;
 }
 
 void PrintScoreLine(Game& game)

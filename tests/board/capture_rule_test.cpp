@@ -193,6 +193,78 @@ namespace {
         EXPECT_EQ(scene.Letters(), before) << "counting changed the board";
     }
 
+    // A board of letters drawn from pool by a fixed little generator: the
+    // same board at every run, with runs of every length in every direction.
+    BoardLetterRows Scattered(unsigned seed, const std::string& pool)
+    {
+        BoardLetterRows rows;
+        for (std::string& row : rows) {
+            row.clear();
+            for (int column = 0; column < 23; ++column) {
+                seed = seed * 1103515245U + 12345U;
+                row += pool[(seed >> 16) % pool.size()];
+            }
+        }
+        return rows;
+    }
+
+    TEST_F(CaptureRule, CaptureTotalsAgreesWithCaptureTotalOnManyBoards)
+    {
+        // Column 1 blank, column 23 red, white between: every blank cell
+        // traps a whole row of 21, and no other line closes.
+        BoardLetterRows walled;
+        walled.fill("B" + std::string(21, 'W') + "R");
+        // White with a red frame and blank cells on a diagonal, the runs to
+        // the edges in every direction.
+        BoardLetterRows framed
+            = Position(Join({ RunOf(1, 1, 1, 0, 23, 'R'), RunOf(1, 14, 1, 0, 23, 'R'), RunOf(1, 2, 0, 1, 12, 'R'),
+                           RunOf(23, 2, 0, 1, 12, 'R'), RunOf(3, 2, 1, 1, 12, 'B'), RunOf(20, 2, -1, 1, 12, 'B') }),
+                'W');
+        const struct {
+            const char* name;
+            BoardLetterRows rows;
+        } boards[] = {
+            { "walled", walled },
+            { "framed", framed },
+            { "star", Position(Star()) },
+            { "sparse", Scattered(7, "BBBBBBRWL") },
+            { "half full", Scattered(11, "BBBRRRWWWL") },
+            { "nearly full", Scattered(23, "BRRRRWWWW") },
+            { "crowded with blocks", Scattered(5, "BBRWLLL") },
+            // The only blank cell traps the row up to the last column.
+            { "red only in the last column", Position(Join({ RunOf(23, 1, 0, 1, 14, 'R'), { { 1, 7, 'B' } } }), 'W') },
+            { "no red piece to close a run", Scattered(3, "BBBBWWWL") },
+        };
+        for (const auto& board : boards) {
+            scene.LayOut(board.rows);
+            const CellTable red = CaptureTotals(game, Mover::Red);
+            const CellTable white = CaptureTotals(game, Mover::White);
+            EXPECT_EQ(red[0], 0) << board.name;
+            EXPECT_EQ(white[0], 0) << board.name;
+            bool redCaptures = false;
+            for (int column = 1; column <= 23; ++column) {
+                for (int row = 1; row <= 14; ++row) {
+                    const bool blank = StateOfColour(ReadCell(game, column, row)) == CellState::Blank;
+                    const int redTotal = blank ? CaptureTotal(game, column, row, Mover::Red) : 0;
+                    redCaptures = redCaptures || redTotal > 0;
+                    EXPECT_EQ(EntryOf(red, column, row), redTotal) << board.name << ": red at " << column << "," << row;
+                    EXPECT_EQ(EntryOf(white, column, row), blank ? CaptureTotal(game, column, row, Mover::White) : 0)
+                        << board.name << ": white at " << column << "," << row;
+                }
+            }
+            int result = -1;
+            RedCanMove(game, result, 0);
+            EXPECT_EQ(result, redCaptures ? 1 : 0) << board.name;
+        }
+        scene.LayOut(walled);
+        EXPECT_EQ(EntryOf(CaptureTotals(game, Mover::Red), 1, 7), 21);
+        scene.LayOut(framed);
+        // From (3, 2): left 1, down the column 11, down-left 1; to the right
+        // the run ends on the other diagonal's blank cell at (20, 2), down
+        // right on the blank cell next to it, up on the frame.
+        EXPECT_EQ(EntryOf(CaptureTotals(game, Mover::Red), 3, 2), 13);
+    }
+
     TEST_F(CaptureRule, CaptureTotalsReadsJustOffTheGridAsCaptureTotalDoes)
     {
         // Above row 1 a read lands on pixel row 1 of the screen, left of
@@ -223,6 +295,53 @@ namespace {
             EXPECT_EQ(CaptureTotal(game, c.column, c.row, Mover::Red), c.total) << c.name;
             EXPECT_EQ(EntryOf(CaptureTotals(game, Mover::Red), c.column, c.row), c.total) << c.name;
             game.machine.FillBox(x, y, x, y, 0);
+        }
+    }
+
+    TEST_F(CaptureRule, CaptureTotalsFollowsTheRingAboveTheGridAsCaptureTotalDoes)
+    {
+        // Pixel row 1 holds the sample points of the ring above row 1, and
+        // every read further up lands on it too: a run can go on along it.
+        struct Pixel {
+            int column;
+            int colour;
+        };
+        struct Case {
+            const char* name;
+            std::vector<Piece> pieces;
+            std::vector<Pixel> above;
+            int column;
+            int row;
+            int total;
+        };
+        const Case cases[] = {
+            // Up-right from (3, 3): two white pieces, a white pixel above
+            // column 6, and the red one above column 7 closes the run.
+            { "a run along the ring", { { 4, 2, 'W' }, { 5, 1, 'W' } }, { { 6, 15 }, { 7, 4 } }, 3, 3, 3 },
+            // The ring's blank-cell colour starts no run of its own, which
+            // would land on the entry of (4, 14).
+            { "the blank-cell colour on the ring", { { 5, 1, 'W' }, { 5, 2, 'R' } }, { { 5, 9 } }, 4, 14, 0 },
+        };
+        for (const Case& c : cases) {
+            scene.LayOut(Position(c.pieces));
+            for (const Pixel& pixel : c.above)
+                game.machine.FillBox(
+                    game.ColumnX[pixel.column] + 1, 1, game.ColumnX[pixel.column] + 1, 1, pixel.colour);
+            const CellTable red = CaptureTotals(game, Mover::Red);
+            EXPECT_EQ(EntryOf(red, c.column, c.row), c.total) << c.name;
+            for (int column = 1; column <= 23; ++column) {
+                for (int row = 1; row <= 14; ++row) {
+                    const bool blank = StateOfColour(ReadCell(game, column, row)) == CellState::Blank;
+                    EXPECT_EQ(EntryOf(red, column, row), blank ? CaptureTotal(game, column, row, Mover::Red) : 0)
+                        << c.name << ": at " << column << "," << row;
+                }
+            }
+            // The run along the ring is red's only capture.
+            int result = -1;
+            RedCanMove(game, result, 0);
+            EXPECT_EQ(result, c.total > 0 ? 1 : 0) << c.name;
+            for (const Pixel& pixel : c.above)
+                game.machine.FillBox(game.ColumnX[pixel.column] + 1, 1, game.ColumnX[pixel.column] + 1, 1, 0);
         }
     }
 
@@ -423,6 +542,16 @@ namespace {
             { "blank cells but nothing to close a run", Position({ { 5, 5, 'W' }, { 6, 6, 'W' } }), 0 },
             { "white only beyond blocked cells", Position({ { 5, 5, 'W' }, { 6, 5, 'L' }, { 7, 5, 'R' } }), 0 },
             { "opening position", Position({ { 4, 4, 'W' }, { 5, 4, 'R' } }), 1 },
+            // A white piece at (12, 7) and a red one beside it: the only
+            // capture is from the cell across, in the direction of the red.
+            { "only a capture to the right", Position({ { 12, 7, 'W' }, { 13, 7, 'R' } }), 1 },
+            { "only a capture to the left", Position({ { 12, 7, 'W' }, { 11, 7, 'R' } }), 1 },
+            { "only a capture up", Position({ { 12, 7, 'W' }, { 12, 6, 'R' } }), 1 },
+            { "only a capture down", Position({ { 12, 7, 'W' }, { 12, 8, 'R' } }), 1 },
+            { "only a capture down-right", Position({ { 12, 7, 'W' }, { 13, 8, 'R' } }), 1 },
+            { "only a capture up-right", Position({ { 12, 7, 'W' }, { 13, 6, 'R' } }), 1 },
+            { "only a capture down-left", Position({ { 12, 7, 'W' }, { 11, 8, 'R' } }), 1 },
+            { "only a capture up-left", Position({ { 12, 7, 'W' }, { 11, 6, 'R' } }), 1 },
         };
         for (const Case& c : cases) {
             scene.LayOut(c.rows);
