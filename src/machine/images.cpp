@@ -22,21 +22,40 @@ namespace {
         std::memcpy(to, &eight, sizeof eight);
     }
 
+    // Sixteen pixels, each kept to the 16 colour indices: two words, which
+    // the compilers make one vector load, mask and store.
+    void CopySixteenColours(const std::uint8_t* from, std::uint8_t* to)
+    {
+        std::uint64_t sixteen[2] {};
+        std::memcpy(sixteen, from, sizeof sixteen);
+        sixteen[0] &= ColourBitsOfEveryByte;
+        sixteen[1] &= ColourBitsOfEveryByte;
+        std::memcpy(to, sixteen, sizeof sixteen);
+    }
+
     // Copies count pixels, each kept to the 16 colour indices (an image's
     // pixels come from the screen, where they are, but an Image can be
-    // filled by hand). Eight pixels are masked at once, the last eight of a
-    // row possibly again (the same values): a board is laid out with
-    // hundreds of cell images, a row of 25 pixels each.
+    // filled by hand). Whole blocks are masked at once and the last block of
+    // a row ends at the row's end, so it may copy some pixels again: the
+    // same values, as the image and the screen never overlap. A board is
+    // laid out with hundreds of cell images, a row of 25 pixels each: two
+    // blocks of sixteen.
     void CopyColours(const std::uint8_t* from, std::uint8_t* to, int count)
     {
-        if (count < 8) {
-            for (int i = 0; i < count; ++i)
-                to[i] = static_cast<std::uint8_t>(from[i] & 0x0F);
+        if (count >= 16) {
+            CopySixteenColours(from, to);
+            for (int i = 16; i < count - 16; i += 16)
+                CopySixteenColours(from + i, to + i);
+            CopySixteenColours(from + count - 16, to + count - 16);
             return;
         }
-        for (int i = 0; i < count - 8; i += 8)
-            CopyEightColours(from + i, to + i);
-        CopyEightColours(from + count - 8, to + count - 8);
+        if (count >= 8) {
+            CopyEightColours(from, to);
+            CopyEightColours(from + count - 8, to + count - 8);
+            return;
+        }
+        for (int i = 0; i < count; ++i)
+            to[i] = static_cast<std::uint8_t>(from[i] & 0x0F);
     }
 
 } // namespace
@@ -96,9 +115,13 @@ void Machine::PutImage(int x, int y, const Image& image)
     if (first > last)
         return;
     const int count = last - first + 1;
-    for (int row = top; row <= bottom; ++row) {
-        const std::uint8_t* from = &image.pixels[static_cast<std::size_t>((row - y) * image.width + (first - x))];
-        CopyColours(from, &pixels[static_cast<std::size_t>(row * ScreenWidth + first)], count);
+    // An image wholly above or below the screen still counts as a change.
+    if (top <= bottom) {
+        const int width = image.width;
+        const std::uint8_t* from = image.pixels.data() + static_cast<std::ptrdiff_t>((top - y) * width + (first - x));
+        std::uint8_t* to = pixels.data() + static_cast<std::ptrdiff_t>(top * ScreenWidth + first);
+        for (int row = top; row <= bottom; ++row, from += width, to += ScreenWidth)
+            CopyColours(from, to, count);
     }
     screenChanged = true;
 }

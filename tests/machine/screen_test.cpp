@@ -114,6 +114,46 @@ namespace {
         EXPECT_EQ(machine.ReadPixel(0, 0), 0) << "nothing wraps to the top";
     }
 
+    // Rows are copied in blocks, so every width from a few pixels to a few
+    // blocks is put, on the screen and across each edge, with pixels that
+    // have bits above the 16 colour indices: each pixel on the screen under
+    // the image takes its pixel's low four bits, and nothing else changes.
+    TEST(Screen, PutImageSetsEachCoveredPixelToItsImagePixelsColour)
+    {
+        test::Scene scene;
+        Machine& machine = scene.machine;
+        struct Place {
+            int x;
+            int y;
+        };
+        const std::vector<int> widths { 1, 3, 7, 8, 9, 15, 16, 17, 24, 25, 31, 32, 33, 40, 50 };
+        const std::vector<Place> places { { 300, 100 }, { 0, 0 }, { -6, 50 }, { 620, 190 }, { 200, -4 }, { 100, 197 } };
+        for (int width : widths) {
+            Image image;
+            image.width = width;
+            image.height = 5;
+            for (int i = 0; i < width * 5; ++i)
+                image.pixels.push_back(static_cast<std::uint8_t>(i * 37 + 11));
+            for (Place place : places) {
+                machine.FillBox(0, 0, 639, 199, 12);
+                machine.PutImage(place.x, place.y, image);
+                PixelArray expected {};
+                expected.fill(12);
+                for (int dy = 0; dy < image.height; ++dy) {
+                    for (int dx = 0; dx < width; ++dx) {
+                        const int x = place.x + dx;
+                        const int y = place.y + dy;
+                        if (x >= 0 && x < ScreenWidth && y >= 0 && y < ScreenHeight)
+                            expected[static_cast<std::size_t>(y * ScreenWidth + x)]
+                                = static_cast<std::uint8_t>((dy * width + dx) * 37 + 11) & 0x0F;
+                    }
+                }
+                ASSERT_TRUE(*machine.CurrentFrame().pixels == expected)
+                    << "width " << width << " at (" << place.x << ", " << place.y << ")";
+            }
+        }
+    }
+
     TEST(Screen, ReadPixelOffTheScreenIsMinusOne)
     {
         test::Scene scene;
