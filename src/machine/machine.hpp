@@ -384,9 +384,9 @@ private:
     void FillColumn(int x, int y1, int y2, int colour);
     // The text screen's attribute for the current colours.
     [[nodiscard]] std::uint8_t TextAttribute() const;
-    // Writes one character at the cursor and advances it; past column 80 it
-    // goes on at the next row, and past the last cell it writes nothing.
-    void PutCharacter(std::uint8_t character);
+    // Writes a run of characters from the cursor on and advances it past
+    // them; the run fits on the cursor's row and is not empty.
+    void PutCharacters(std::string_view run);
     // Each 8 x 8 glyph's bits (row 0 in the top byte) with the character it
     // reads as, sorted by bits, one entry a pattern (text_reading.cpp).
     struct GlyphCode {
