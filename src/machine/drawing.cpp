@@ -76,15 +76,14 @@ void Machine::DrawBox(int x1, int y1, int x2, int y2, int colour)
     if (left >= 0 && right < ScreenWidth && top >= 0 && bottom < ScreenHeight && width >= 16) {
         std::array<std::uint8_t, 16> sixteen {};
         sixteen.fill(static_cast<std::uint8_t>(colour & 15));
-        std::uint8_t* at = pixels.data() + static_cast<std::ptrdiff_t>(top * ScreenWidth + left);
-        FillRowOfSixteenOrMore(at, width, sixteen);
-        for (int y = top + 1; y < bottom; ++y) {
-            at += ScreenWidth;
-            at[0] = sixteen[0];
-            at[width - 1] = sixteen[0];
+        std::uint8_t* const topRow = pixels.data() + static_cast<std::ptrdiff_t>(top * ScreenWidth + left);
+        std::uint8_t* const bottomRow = pixels.data() + static_cast<std::ptrdiff_t>(bottom * ScreenWidth + left);
+        FillRowOfSixteenOrMore(topRow, width, sixteen);
+        FillRowOfSixteenOrMore(bottomRow, width, sixteen);
+        for (std::uint8_t* row = topRow + ScreenWidth; row < bottomRow; row += ScreenWidth) {
+            row[0] = sixteen[0];
+            row[width - 1] = sixteen[0];
         }
-        FillRowOfSixteenOrMore(
-            pixels.data() + static_cast<std::ptrdiff_t>(bottom * ScreenWidth + left), width, sixteen);
         screenChanged = true;
         return;
     }
