@@ -120,8 +120,17 @@ void Machine::PutImage(int x, int y, const Image& image)
         const int width = image.width;
         const std::uint8_t* from = image.pixels.data() + static_cast<std::ptrdiff_t>((top - y) * width + (first - x));
         std::uint8_t* to = pixels.data() + static_cast<std::ptrdiff_t>(top * ScreenWidth + first);
-        for (int row = top; row <= bottom; ++row, from += width, to += ScreenWidth)
-            CopyColours(from, to, count);
+        if (count >= 16 && count <= 32) {
+            // Every row is two blocks, the second ending at the row's end,
+            // as CopyColours copies it: the cell images' rows are 25 pixels.
+            for (int row = top; row <= bottom; ++row, from += width, to += ScreenWidth) {
+                CopySixteenColours(from, to);
+                CopySixteenColours(from + count - 16, to + count - 16);
+            }
+        } else {
+            for (int row = top; row <= bottom; ++row, from += width, to += ScreenWidth)
+                CopyColours(from, to, count);
+        }
     }
     screenChanged = true;
 }
