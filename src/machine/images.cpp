@@ -72,8 +72,6 @@ Image Machine::CaptureImage(int x1, int y1, int x2, int y2) const
 
 void Machine::CaptureImageInto(int x1, int y1, int x2, int y2, Image& image) const
 {
-    // Emptied first, so what it held before never shows through.
-    image.pixels.clear();
     int left = std::min(x1, x2);
     int top = std::min(y1, y2);
     image.width = std::max(x1, x2) - left + 1;
@@ -81,14 +79,21 @@ void Machine::CaptureImageInto(int x1, int y1, int x2, int y2, Image& image) con
     const int first = std::max(left, 0);
     const int last = std::min(left + image.width - 1, ScreenWidth - 1);
     if (first == left && last == left + image.width - 1 && top >= 0 && top + image.height <= ScreenHeight) {
-        // Wholly on the screen, as every rectangle the game captures is.
-        image.pixels.reserve(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
-        for (int y = top; y < top + image.height; ++y) {
-            const auto source = pixels.begin() + (y * ScreenWidth + left);
-            image.pixels.insert(image.pixels.end(), source, source + image.width);
-        }
+        // Wholly on the screen, as every rectangle the game captures is:
+        // every pixel of the image is copied over, so nothing it held
+        // before shows through, and an image captured again at the same
+        // size (the turn indicator's, at every turn) keeps its memory as
+        // it is.
+        image.pixels.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
+        std::uint8_t* to = image.pixels.data();
+        const std::uint8_t* from = pixels.data() + static_cast<std::ptrdiff_t>(top * ScreenWidth + left);
+        const auto width = static_cast<std::size_t>(image.width);
+        for (int row = 0; row < image.height; ++row, to += width, from += ScreenWidth)
+            std::memcpy(to, from, width);
         return;
     }
+    // Emptied first, so what it held before never shows through.
+    image.pixels.clear();
     image.pixels.assign(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height), 0);
     if (first > last)
         return;
