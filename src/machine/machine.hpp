@@ -377,6 +377,11 @@ private:
     bool marksChanged = false;
     // Between SaveScreen and RestoreScreen.
     bool screenSaved = false;
+    // The planes the last SaveScreen wrote and the pixels they hold (both
+    // blank before the first): restoring planes that are still these is a
+    // copy of the pixels (screen_buffer.cpp).
+    ScreenBuffer lastSavedPlanes {};
+    PixelArray lastSavedPixels {};
     void SetPixel(int x, int y, int colour);
     // Sets the pixels x1..x2 of row y (x1 <= x2), clipped to the screen.
     void FillRow(int y, int x1, int x2, int colour);

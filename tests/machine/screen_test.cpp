@@ -215,6 +215,53 @@ namespace {
         EXPECT_EQ(machine.Palette()[0], StandardPalette[4]);
     }
 
+    // Planes restored as the last save left them are copied back as the
+    // pixels they were made from; any other planes are spread over the
+    // pixels. Both must give the pixels the planes hold.
+    TEST(Screen, RestoreScreenGivesThePixelsThePlanesHoldWhereverTheyCameFrom)
+    {
+        test::Scene scene;
+        Machine& machine = scene.machine;
+        DrawPattern(machine, 0, 0, 24, 3);
+        ScreenBuffer saved;
+        machine.SaveScreen(saved);
+        const PixelArray drawn = *machine.CurrentFrame().pixels;
+
+        struct Case {
+            const char* name;
+            std::size_t byte;
+            std::uint8_t flip;
+            int x, y, colour;
+        };
+        const std::vector<Case> cases {
+            { "the planes as saved", 0, 0x00, 1, 0, 1 },
+            { "plane 2 of (1, 0) changed", 2 * 16000, 0x40, 1, 0, 5 },
+            { "plane 0 of (639, 199) changed", 15999, 0x01, 639, 199, 1 },
+            { "plane 3 of (23, 2) changed", 3 * 16000 + 2 * 80 + 2, 0x01, 23, 2, 5 },
+        };
+        for (const Case& c : cases) {
+            ScreenBuffer planes = saved;
+            planes.planes[c.byte] ^= c.flip;
+            machine.FillBox(0, 0, 639, 199, 9);
+            machine.RestoreScreen(planes);
+            PixelArray expected = drawn;
+            expected[static_cast<std::size_t>(c.y * ScreenWidth + c.x)] = static_cast<std::uint8_t>(c.colour);
+            EXPECT_TRUE(*machine.CurrentFrame().pixels == expected) << c.name;
+            EXPECT_EQ(machine.ReadPixel(c.x, c.y), c.colour) << c.name;
+        }
+
+        // Planes saved by another machine, then the same planes again.
+        test::Scene other;
+        other.machine.FillBox(100, 50, 140, 60, 12);
+        ScreenBuffer elsewhere;
+        other.machine.SaveScreen(elsewhere);
+        machine.RestoreScreen(elsewhere);
+        EXPECT_TRUE(*machine.CurrentFrame().pixels == *other.machine.CurrentFrame().pixels);
+        machine.FillBox(0, 0, 639, 199, 9);
+        machine.RestoreScreen(saved);
+        EXPECT_TRUE(*machine.CurrentFrame().pixels == drawn);
+    }
+
     TEST(Screen, SaveScreenWritesTheFourBitPlanes)
     {
         test::Scene scene;
