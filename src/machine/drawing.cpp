@@ -74,15 +74,16 @@ void Machine::DrawBox(int x1, int y1, int x2, int y2, int colour)
     const int bottom = std::max(y1, y2);
     const int width = right - left + 1;
     if (left >= 0 && right < ScreenWidth && top >= 0 && bottom < ScreenHeight && width >= 16) {
+        const auto value = static_cast<std::uint8_t>(colour & 15);
         std::array<std::uint8_t, 16> sixteen {};
-        sixteen.fill(static_cast<std::uint8_t>(colour & 15));
+        sixteen.fill(value);
         std::uint8_t* const topRow = pixels.data() + static_cast<std::ptrdiff_t>(top * ScreenWidth + left);
         std::uint8_t* const bottomRow = pixels.data() + static_cast<std::ptrdiff_t>(bottom * ScreenWidth + left);
         FillRowOfSixteenOrMore(topRow, width, sixteen);
         FillRowOfSixteenOrMore(bottomRow, width, sixteen);
         for (std::uint8_t* row = topRow + ScreenWidth; row < bottomRow; row += ScreenWidth) {
-            row[0] = sixteen[0];
-            row[width - 1] = sixteen[0];
+            row[0] = value;
+            row[width - 1] = value;
         }
         screenChanged = true;
         return;
