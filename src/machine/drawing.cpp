@@ -4,7 +4,10 @@
 #include "machine/machine.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace zorvano {
 
@@ -42,15 +45,49 @@ void Machine::DrawLine(int x1, int y1, int x2, int y2, int colour)
     }
 }
 
+namespace {
+
+    // Sets count pixels (at least sixteen) from at to one value, sixteen at
+    // once; the last block ends at the row's end, so it may set some pixels
+    // again to the same value.
+    void FillRowOfSixteenOrMore(std::uint8_t* at, int count, const std::array<std::uint8_t, 16>& sixteen)
+    {
+        std::memcpy(at, sixteen.data(), sixteen.size());
+        for (int i = 16; i < count - 16; i += 16)
+            std::memcpy(at + i, sixteen.data(), sixteen.size());
+        std::memcpy(at + count - 16, sixteen.data(), sixteen.size());
+    }
+
+} // namespace
+
 // The four edges are the lines DrawLine would draw between the corners, one
-// row or one column each; drawn as such at once, as the cursor box is drawn
-// and taken off at every step of the cursor and of the computer's sweep.
+// row or one column each. The cursor box is drawn and taken off at every
+// step of the cursor and of the computer's sweep, wholly on the screen and
+// 21 pixels wide: such a box is drawn at once after one clip test, its rows
+// in blocks of sixteen and its columns between them, the same pixels in the
+// same colour as the four edges drawn one by one.
 void Machine::DrawBox(int x1, int y1, int x2, int y2, int colour)
 {
     const int left = std::min(x1, x2);
     const int right = std::max(x1, x2);
     const int top = std::min(y1, y2);
     const int bottom = std::max(y1, y2);
+    const int width = right - left + 1;
+    if (left >= 0 && right < ScreenWidth && top >= 0 && bottom < ScreenHeight && width >= 16) {
+        const auto value = static_cast<std::uint8_t>(colour & 15);
+        std::array<std::uint8_t, 16> sixteen {};
+        sixteen.fill(value);
+        std::uint8_t* const topRow = pixels.data() + static_cast<std::ptrdiff_t>(top * ScreenWidth + left);
+        std::uint8_t* const bottomRow = pixels.data() + static_cast<std::ptrdiff_t>(bottom * ScreenWidth + left);
+        FillRowOfSixteenOrMore(topRow, width, sixteen);
+        FillRowOfSixteenOrMore(bottomRow, width, sixteen);
+        for (std::uint8_t* row = topRow + ScreenWidth; row < bottomRow; row += ScreenWidth) {
+            row[0] = value;
+            row[width - 1] = value;
+        }
+        screenChanged = true;
+        return;
+    }
     FillRow(y1, left, right, colour);
     FillRow(y2, left, right, colour);
     FillColumn(x1, top, bottom, colour);

@@ -4,7 +4,10 @@
 // paint colour (they are painted over, not a border) without looping.
 #include "machine/machine.hpp"
 
+#include <array>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 namespace zorvano {
@@ -24,6 +27,7 @@ namespace {
 
         void Run(int x, int y)
         {
+            ClearVisitedRow(y);
             seeds.push_back(y * ScreenWidth + x);
             while (!seeds.empty()) {
                 int seed = seeds.back();
@@ -37,9 +41,21 @@ namespace {
         PixelArray& pixels;
         std::uint8_t paint = 0;
         std::uint8_t border = 0;
-        // A byte a pixel rather than a bit: it is read at every step of the fill.
-        std::vector<std::uint8_t> visited = std::vector<std::uint8_t>(pixels.size(), 0);
+        // A byte a pixel rather than a bit: it is read at every step of the
+        // fill. A row of it is cleared when the fill first comes near it
+        // (its own row or the next one up or down), before anything reads
+        // it: the game fills boxes a few dozen rows high, not the screen.
+        std::unique_ptr<std::uint8_t[]> visited = std::make_unique_for_overwrite<std::uint8_t[]>(pixels.size());
+        std::array<bool, ScreenHeight> visitedRowCleared {};
         std::vector<int> seeds;
+
+        void ClearVisitedRow(int y)
+        {
+            if (visitedRowCleared[static_cast<std::size_t>(y)])
+                return;
+            std::memset(&visited[static_cast<std::size_t>(y * ScreenWidth)], 0, ScreenWidth);
+            visitedRowCleared[static_cast<std::size_t>(y)] = true;
+        }
 
         [[nodiscard]] bool Open(int x, int y) const
         {
@@ -60,10 +76,14 @@ namespace {
                 visited[at] = 1;
                 pixels[at] = paint;
             }
-            if (y > 0)
+            if (y > 0) {
+                ClearVisitedRow(y - 1);
                 PushRuns(left, right, y - 1);
-            if (y < ScreenHeight - 1)
+            }
+            if (y < ScreenHeight - 1) {
+                ClearVisitedRow(y + 1);
                 PushRuns(left, right, y + 1);
+            }
         }
 
         // One seed for each run of open pixels of row y between left and right.

@@ -377,6 +377,11 @@ private:
     bool marksChanged = false;
     // Between SaveScreen and RestoreScreen.
     bool screenSaved = false;
+    // The planes the last SaveScreen wrote and the pixels they hold (both
+    // blank before the first): restoring planes that are still these is a
+    // copy of the pixels (screen_buffer.cpp).
+    ScreenBuffer lastSavedPlanes {};
+    PixelArray lastSavedPixels {};
     void SetPixel(int x, int y, int colour);
     // Sets the pixels x1..x2 of row y (x1 <= x2), clipped to the screen.
     void FillRow(int y, int x1, int x2, int colour);
@@ -384,9 +389,9 @@ private:
     void FillColumn(int x, int y1, int y2, int colour);
     // The text screen's attribute for the current colours.
     [[nodiscard]] std::uint8_t TextAttribute() const;
-    // Writes one character at the cursor and advances it; past column 80 it
-    // goes on at the next row, and past the last cell it writes nothing.
-    void PutCharacter(std::uint8_t character);
+    // Writes a run of characters from the cursor on and advances it past
+    // them; the run fits on the cursor's row and is not empty.
+    void PutCharacters(std::string_view run);
     // Each 8 x 8 glyph's bits (row 0 in the top byte) with the character it
     // reads as, sorted by bits, one entry a pattern (text_reading.cpp).
     struct GlyphCode {

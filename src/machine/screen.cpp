@@ -110,19 +110,19 @@ void Machine::FillColumn(int x, int y1, int y2, int colour)
     screenChanged = true;
 }
 
+// Built in place, every member named: a frame is made for every present.
 Frame Machine::CurrentFrame() const
 {
-    Frame frame;
-    frame.mode = mode;
-    frame.pixels = &pixels;
-    frame.palette = palette;
-    frame.cells = &textCells;
-    frame.pointerVisible = mouseVisibility == 0;
-    frame.pointerX = mouseX;
-    frame.pointerY = mouseY;
-    if (!marks.empty() && !MarksCovered())
-        frame.marks = &marks;
-    return frame;
+    return Frame {
+        .mode = mode,
+        .pixels = &pixels,
+        .palette = palette,
+        .cells = &textCells,
+        .pointerVisible = mouseVisibility == 0,
+        .pointerX = mouseX,
+        .pointerY = mouseY,
+        .marks = !marks.empty() && !MarksCovered() ? &marks : nullptr,
+    };
 }
 
 void Machine::SetMarks(std::vector<Mark> newMarks)

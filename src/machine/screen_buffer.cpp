@@ -91,10 +91,22 @@ void Machine::SaveScreen(ScreenBuffer& buffer)
         for (int plane = 0; plane < Planes; ++plane)
             buffer.planes[PlaneOffset(plane) + static_cast<std::size_t>(byte)] = PlaneByte(eight, plane);
     }
+    lastSavedPlanes = buffer;
+    lastSavedPixels = pixels;
 }
 
+// The score table restores the planes it saved, unchanged: those planes
+// hold exactly the pixels they were made from, as every pixel is a colour
+// index 0..15 (each drawing keeps it so), so the pixels are copied back.
+// Other planes are spread over the pixels byte by byte.
 void Machine::RestoreScreen(const ScreenBuffer& buffer)
 {
+    if (buffer.planes == lastSavedPlanes.planes) {
+        pixels = lastSavedPixels;
+        screenChanged = true;
+        screenSaved = false;
+        return;
+    }
     for (int byte = 0; byte < BytesPerPlane; ++byte) {
         std::uint64_t eight = 0;
         for (int plane = 0; plane < Planes; ++plane)

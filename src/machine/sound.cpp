@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace zorvano {
 
@@ -25,6 +26,18 @@ namespace {
     double ToneTicks(double durationTicks)
     {
         return std::isfinite(durationTicks) ? std::clamp(durationTicks, 0.0, LongestToneTicks) : 0.0;
+    }
+
+    // std::llround for a tone's length in PIT counts, which ToneTicks keeps
+    // from 0 to 65535 ticks (below 2^32 counts): the whole part is exact in
+    // a 64-bit integer and the fraction left is exact as a double, so a half
+    // rounds up, away from zero, as llround rounds it. Every tone is rounded
+    // so, and the library's call cost more than the rest of the tone.
+    std::uint64_t RoundedPit(double pit)
+    {
+        const auto whole = static_cast<std::int64_t>(pit);
+        const std::int64_t rounded = pit - static_cast<double>(whole) >= 0.5 ? whole + 1 : whole;
+        return static_cast<std::uint64_t>(rounded);
     }
 
 } // namespace
@@ -51,7 +64,7 @@ void Machine::ScheduleTone(std::uint64_t startPit, std::uint64_t durationPit, in
 void Machine::PlayTone(int frequencyHz, double durationTicks)
 {
     const double ticks = ToneTicks(durationTicks);
-    const auto durationPit = static_cast<std::uint64_t>(std::llround(ticks * static_cast<double>(PitCountsPerTick)));
+    const std::uint64_t durationPit = RoundedPit(ticks * static_cast<double>(PitCountsPerTick));
     const std::uint64_t startPit = NextSoundStartPit();
     ScheduleTone(startPit, durationPit, std::clamp(frequencyHz, LowestFrequencyHz, HighestFrequencyHz), ticks);
 }

@@ -34,6 +34,24 @@ namespace {
     constexpr std::array<std::uint64_t, 256> GlyphRowMasks = MakeRowMasks();
     constexpr std::uint64_t EveryByte = 0x0101010101010101ULL;
 
+    using GlyphMasks = std::array<std::uint64_t, CellPixels>;
+
+    // Every character's eight rows as words of masks, made from the font
+    // once for every machine of the process: a character is then eight
+    // ANDs with the colour and eight stores.
+    const std::array<GlyphMasks, 256>& GlyphMasksOfFont()
+    {
+        static const std::array<GlyphMasks, 256> masks = [] {
+            std::array<GlyphMasks, 256> made {};
+            for (std::size_t character = 0; character < made.size(); ++character) {
+                for (std::size_t dy = 0; dy < CellPixels; ++dy)
+                    made[character][dy] = GlyphRowMasks[Font8x8()[character][dy]];
+            }
+            return made;
+        }();
+        return masks;
+    }
+
 } // namespace
 
 void Machine::MoveTextCursor(int row, int column)
@@ -42,10 +60,22 @@ void Machine::MoveTextCursor(int row, int column)
     textColumn = std::clamp(column, 1, TextColumns);
 }
 
+// Characters go out in runs, each the part of the text that fits on the
+// cursor's row: past column 80 the cursor goes on at the next row, and past
+// the last cell the rest is not written.
 void Machine::PrintText(std::string_view text)
 {
-    for (char character : text)
-        PutCharacter(static_cast<std::uint8_t>(character));
+    while (!text.empty()) {
+        if (textColumn > TextColumns) {
+            if (textRow == TextRows)
+                return;
+            ++textRow;
+            textColumn = 1;
+        }
+        const std::size_t fit = std::min(text.size(), static_cast<std::size_t>(TextColumns - textColumn + 1));
+        PutCharacters(text.substr(0, fit));
+        text.remove_prefix(fit);
+    }
 }
 
 // The game ends lines only above the last row, so the screen never scrolls;
@@ -57,28 +87,27 @@ void Machine::PrintLine(std::string_view text)
     textColumn = 1;
 }
 
-void Machine::PutCharacter(std::uint8_t character)
+void Machine::PutCharacters(std::string_view run)
 {
-    if (textColumn > TextColumns) {
-        if (textRow == TextRows)
-            return;
-        ++textRow;
-        textColumn = 1;
-    }
     if (mode == ScreenMode::Text) {
-        textCells[static_cast<std::size_t>((textRow - 1) * TextColumns + textColumn - 1)]
-            = TextCell { character, TextAttribute() };
+        TextCell* cell = &textCells[static_cast<std::size_t>((textRow - 1) * TextColumns + textColumn - 1)];
+        for (char character : run)
+            *cell++ = TextCell { static_cast<std::uint8_t>(character), TextAttribute() };
     } else {
-        const Glyph8x8& glyph = Font8x8()[character];
-        int left = (textColumn - 1) * CellPixels;
-        int top = (textRow - 1) * CellPixels;
+        const std::array<GlyphMasks, 256>& font = GlyphMasksOfFont();
         const std::uint64_t colours = static_cast<std::uint64_t>(foreground & 15) * EveryByte;
-        for (int dy = 0; dy < CellPixels; ++dy) {
-            const std::uint64_t row = GlyphRowMasks[glyph[static_cast<std::size_t>(dy)]] & colours;
-            std::memcpy(&pixels[static_cast<std::size_t>((top + dy) * ScreenWidth + left)], &row, sizeof row);
+        std::uint8_t* cell = pixels.data()
+            + static_cast<std::ptrdiff_t>((textRow - 1) * CellPixels * ScreenWidth + (textColumn - 1) * CellPixels);
+        for (char character : run) {
+            const GlyphMasks& glyph = font[static_cast<std::uint8_t>(character)];
+            for (int dy = 0; dy < CellPixels; ++dy) {
+                const std::uint64_t row = glyph[static_cast<std::size_t>(dy)] & colours;
+                std::memcpy(cell + static_cast<std::ptrdiff_t>(dy * ScreenWidth), &row, sizeof row);
+            }
+            cell += CellPixels;
         }
     }
-    ++textColumn;
+    textColumn += static_cast<int>(run.size());
     screenChanged = true;
 }
 

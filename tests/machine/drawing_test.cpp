@@ -81,6 +81,50 @@ namespace {
         }
     }
 
+    // A box wholly on the screen and at least sixteen pixels wide (the
+    // cursor box) is drawn at once; every box must set exactly the pixels
+    // of its four edges drawn as lines, in the colour kept to 16 indices.
+    TEST_F(Drawing, DrawBoxSetsThePixelsOfItsFourEdgesDrawnAsLines)
+    {
+        struct Case {
+            const char* name;
+            int x1, y1, x2, y2;
+        };
+        const std::vector<Case> cases {
+            { "the cursor box", 100, 40, 120, 47 },
+            { "corners swapped", 120, 47, 100, 40 },
+            { "sixteen wide", 10, 10, 25, 30 },
+            { "seventeen wide", 10, 10, 26, 12 },
+            { "32 and 33 wide", 200, 100, 231, 104 },
+            { "33 wide", 200, 100, 232, 101 },
+            { "long and thin", 3, 150, 600, 150 },
+            { "two rows", 50, 60, 90, 61 },
+            { "fifteen wide", 10, 10, 24, 30 },
+            { "one column", 400, 20, 400, 90 },
+            { "the whole screen", 0, 0, 639, 199 },
+            { "off the left", -3, 5, 20, 12 },
+            { "off the right", 630, 5, 650, 12 },
+            { "off the top", 300, -2, 330, 8 },
+            { "off the bottom", 300, 195, 330, 200 },
+        };
+        test::Scene lines;
+        for (const Case& box : cases) {
+            for (Machine* drawn : { &machine, &lines.machine }) {
+                drawn->FillBox(0, 0, 639, 199, 6);
+                drawn->DrawLine(0, 100, 639, 100, 9);
+            }
+            machine.DrawBox(box.x1, box.y1, box.x2, box.y2, 0x1B);
+            lines.machine.DrawLine(box.x1, box.y1, box.x2, box.y1, 11);
+            lines.machine.DrawLine(box.x1, box.y2, box.x2, box.y2, 11);
+            lines.machine.DrawLine(box.x1, box.y1, box.x1, box.y2, 11);
+            lines.machine.DrawLine(box.x2, box.y1, box.x2, box.y2, 11);
+            EXPECT_TRUE(*machine.CurrentFrame().pixels == *lines.machine.CurrentFrame().pixels) << box.name;
+        }
+        machine.FillBox(0, 0, 639, 199, 0);
+        machine.DrawBox(100, 40, 120, 47, 3);
+        EXPECT_EQ(CountColour(3), 2 * 21 + 2 * 6) << "the cursor box is 21 by 8";
+    }
+
     TEST_F(Drawing, FillBoxIncludesBothCornersInEitherOrder)
     {
         machine.FillBox(353, 113, 285, 93, 11);

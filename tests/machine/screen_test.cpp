@@ -114,6 +114,46 @@ namespace {
         EXPECT_EQ(machine.ReadPixel(0, 0), 0) << "nothing wraps to the top";
     }
 
+    // Rows are copied in blocks, so every width from a few pixels to a few
+    // blocks is put, on the screen and across each edge, with pixels that
+    // have bits above the 16 colour indices: each pixel on the screen under
+    // the image takes its pixel's low four bits, and nothing else changes.
+    TEST(Screen, PutImageSetsEachCoveredPixelToItsImagePixelsColour)
+    {
+        test::Scene scene;
+        Machine& machine = scene.machine;
+        struct Place {
+            int x;
+            int y;
+        };
+        const std::vector<int> widths { 1, 3, 7, 8, 9, 15, 16, 17, 24, 25, 31, 32, 33, 40, 50 };
+        const std::vector<Place> places { { 300, 100 }, { 0, 0 }, { -6, 50 }, { 620, 190 }, { 200, -4 }, { 100, 197 } };
+        for (int width : widths) {
+            Image image;
+            image.width = width;
+            image.height = 5;
+            for (int i = 0; i < width * 5; ++i)
+                image.pixels.push_back(static_cast<std::uint8_t>(i * 37 + 11));
+            for (Place place : places) {
+                machine.FillBox(0, 0, 639, 199, 12);
+                machine.PutImage(place.x, place.y, image);
+                PixelArray expected {};
+                expected.fill(12);
+                for (int dy = 0; dy < image.height; ++dy) {
+                    for (int dx = 0; dx < width; ++dx) {
+                        const int x = place.x + dx;
+                        const int y = place.y + dy;
+                        if (x >= 0 && x < ScreenWidth && y >= 0 && y < ScreenHeight)
+                            expected[static_cast<std::size_t>(y * ScreenWidth + x)]
+                                = static_cast<std::uint8_t>((dy * width + dx) * 37 + 11) & 0x0F;
+                    }
+                }
+                ASSERT_TRUE(*machine.CurrentFrame().pixels == expected)
+                    << "width " << width << " at (" << place.x << ", " << place.y << ")";
+            }
+        }
+    }
+
     TEST(Screen, ReadPixelOffTheScreenIsMinusOne)
     {
         test::Scene scene;
@@ -173,6 +213,53 @@ namespace {
         machine.RestoreScreen(buffer);
         EXPECT_TRUE(*machine.CurrentFrame().pixels == drawn);
         EXPECT_EQ(machine.Palette()[0], StandardPalette[4]);
+    }
+
+    // Planes restored as the last save left them are copied back as the
+    // pixels they were made from; any other planes are spread over the
+    // pixels. Both must give the pixels the planes hold.
+    TEST(Screen, RestoreScreenGivesThePixelsThePlanesHoldWhereverTheyCameFrom)
+    {
+        test::Scene scene;
+        Machine& machine = scene.machine;
+        DrawPattern(machine, 0, 0, 24, 3);
+        ScreenBuffer saved;
+        machine.SaveScreen(saved);
+        const PixelArray drawn = *machine.CurrentFrame().pixels;
+
+        struct Case {
+            const char* name;
+            std::size_t byte;
+            std::uint8_t flip;
+            int x, y, colour;
+        };
+        const std::vector<Case> cases {
+            { "the planes as saved", 0, 0x00, 1, 0, 1 },
+            { "plane 2 of (1, 0) changed", 2 * 16000, 0x40, 1, 0, 5 },
+            { "plane 0 of (639, 199) changed", 15999, 0x01, 639, 199, 1 },
+            { "plane 3 of (23, 2) changed", 3 * 16000 + 2 * 80 + 2, 0x01, 23, 2, 5 },
+        };
+        for (const Case& c : cases) {
+            ScreenBuffer planes = saved;
+            planes.planes[c.byte] ^= c.flip;
+            machine.FillBox(0, 0, 639, 199, 9);
+            machine.RestoreScreen(planes);
+            PixelArray expected = drawn;
+            expected[static_cast<std::size_t>(c.y * ScreenWidth + c.x)] = static_cast<std::uint8_t>(c.colour);
+            EXPECT_TRUE(*machine.CurrentFrame().pixels == expected) << c.name;
+            EXPECT_EQ(machine.ReadPixel(c.x, c.y), c.colour) << c.name;
+        }
+
+        // Planes saved by another machine, then the same planes again.
+        test::Scene other;
+        other.machine.FillBox(100, 50, 140, 60, 12);
+        ScreenBuffer elsewhere;
+        other.machine.SaveScreen(elsewhere);
+        machine.RestoreScreen(elsewhere);
+        EXPECT_TRUE(*machine.CurrentFrame().pixels == *other.machine.CurrentFrame().pixels);
+        machine.FillBox(0, 0, 639, 199, 9);
+        machine.RestoreScreen(saved);
+        EXPECT_TRUE(*machine.CurrentFrame().pixels == drawn);
     }
 
     TEST(Screen, SaveScreenWritesTheFourBitPlanes)

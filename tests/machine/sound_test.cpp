@@ -176,6 +176,37 @@ namespace {
         }
     }
 
+    // A tone's length in PIT counts is the nearest whole count, a half
+    // rounded up: 65536 counts a tick.
+    TEST(Sound, AToneLastsTheNearestWholeCountOfTheTimer)
+    {
+        struct Case {
+            double ticks;
+            std::uint64_t pit;
+        };
+        const std::vector<Case> cases {
+            { 0.0, 0 },
+            { 0.49999999999999994 / 65536.0, 0 },
+            { 0.5 / 65536.0, 1 },
+            { 2.5 / 65536.0, 3 },
+            { 2.4999999999999996 / 65536.0, 2 },
+            { 0.3, 19661 },
+            { 1.0, 65536 },
+            { 2.2, 144179 },
+            { 4294901758.5 / 65536.0, 4294901759 },
+            { (4294901759.5 - 0x1p-20) / 65536.0, 4294901759 },
+            { 65535.0, 4294901760 },
+        };
+        test::Scene scene;
+        scene.machine.PlayTune("MB");
+        for (const Case& tone : cases)
+            scene.machine.PlayTone(440, tone.ticks);
+        const std::vector<SoundEvent>& sounds = scene.host.Sounds();
+        ASSERT_EQ(sounds.size(), cases.size());
+        for (std::size_t i = 0; i < cases.size(); ++i)
+            EXPECT_EQ(sounds[i].durationPit, cases[i].pit) << "ticks " << cases[i].ticks;
+    }
+
     TEST(Sound, TonesTheGameNeverAsksForStayWithinTheSpeakersRange)
     {
         test::Scene scene;

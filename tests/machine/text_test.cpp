@@ -106,6 +106,52 @@ namespace {
         EXPECT_EQ(machine.ReadTextCell(1, 1), ' ') << "nothing wraps to the top";
     }
 
+    // A text is written in runs, each the part that fits on the cursor's
+    // row; it must leave the screen and the cursor as printing it one
+    // character at a time does, on both screens.
+    TEST_F(Text, ATextPrintedAtOnceGivesWhatItsCharactersPrintedOneByOneGive)
+    {
+        struct Case {
+            const char* name;
+            int row, column;
+            std::string text;
+        };
+        const std::vector<Case> cases {
+            { "within a row", 3, 7, "YOU: 12  ME: 7" },
+            { "across the end of a row", 4, 70, "SOUND IS ON, LEVEL 3" },
+            { "over two whole rows", 10, 1, std::string(100, 'W') + std::string(70, '.') },
+            { "past the last cell", 25, 75, "THE END OF THE SCREEN" },
+        };
+        test::Scene oneByOne;
+        for (bool textScreen : { false, true }) {
+            for (const Case& c : cases) {
+                for (Machine* printer : { &machine, &oneByOne.machine }) {
+                    if (textScreen)
+                        printer->SetTextScreen();
+                    else
+                        printer->SetGraphicsScreen();
+                    printer->SetColours(0x1C, 1);
+                    printer->FillBox(0, 0, 639, 199, 5);
+                    printer->MoveTextCursor(c.row, c.column);
+                }
+                machine.PrintText(c.text);
+                machine.PrintText("+");
+                for (char character : c.text)
+                    oneByOne.machine.PrintText(std::string(1, character));
+                oneByOne.machine.PrintText("+");
+                EXPECT_TRUE(*machine.CurrentFrame().pixels == *oneByOne.machine.CurrentFrame().pixels) << c.name;
+                EXPECT_TRUE(*machine.CurrentFrame().cells == *oneByOne.machine.CurrentFrame().cells) << c.name;
+            }
+        }
+        EXPECT_EQ(machine.CurrentFrame().cells->at(24 * 80 + 79).character, 'N')
+            << "the last cell keeps the sixth character";
+        machine.SetGraphicsScreen();
+        machine.MoveTextCursor(4, 79);
+        machine.PrintText("ABCD");
+        EXPECT_EQ(scene.TextRow(5).substr(0, 3), "CD ");
+        EXPECT_EQ(machine.ReadTextCell(4, 80), 'B');
+    }
+
     TEST_F(Text, MoveTextCursorKeepsTheCursorOnTheGrid)
     {
         machine.MoveTextCursor(0, 0);
