@@ -6,7 +6,6 @@
 // not, it stops the run instead of trying again for ever.
 #include "app/headless/autopilot.hpp"
 
-#include "board/capture_rule.hpp"
 #include "board/cells.hpp"
 
 #include <algorithm>
@@ -134,26 +133,30 @@ namespace {
         return masks;
     }
 
-    // One step along direction within a column's mask: up or down a row,
-    // up one bit and back so that a step up is a shift like the others.
-    std::uint32_t StepRows(std::uint32_t cells, Direction direction)
+    // One row up or down within a column's mask (bit r for row r).
+    constexpr std::uint32_t RowUp(std::uint32_t cells)
     {
-        return cells << (direction.rowStep + 1) >> 1;
+        return cells >> 1;
+    }
+    constexpr std::uint32_t RowDown(std::uint32_t cells)
+    {
+        return cells << 1;
     }
 
     // The blank cells where mover captures, all the board at once. A run
     // starts at one of the mover's pieces and goes on over opponent pieces;
     // a blank cell one step past a run is where a piece closes it. So for
-    // each direction the cells that all the runs reach are found, and a
-    // step on from them onto the blanks.
+    // each of the eight directions the cells that all the runs reach are
+    // found, and a step on from them onto the blanks.
     //
-    // Runs in a direction that changes column are found in one sweep over
-    // the columns in that direction's order: the runs that reach a column
-    // are those that reached the column before it, or start from the
-    // mover's pieces there, stepped one on onto opponent pieces. Every step
-    // of every run is thereby taken once, so the result is that of
-    // following each run step by step, and the masks stay in registers.
-    // Runs straight up or down stay in their column, and are followed
+    // Runs in a direction that changes column are found in a sweep over the
+    // columns in that direction's order: the runs that reach a column are
+    // those that reached the column before it, or start from the mover's
+    // pieces there, stepped one on onto opponent pieces. Every step of
+    // every run is thereby taken once, so the result is that of following
+    // each run step by step. The three directions of one column step (up,
+    // level, down) share a sweep, the masks of each column read once for
+    // them. Runs straight up or down stay in their column, and are followed
     // there until they grow no more (at most one row a step).
     ColumnMasks CapturingMasks(const BoardMasks& board, char mover)
     {
@@ -161,28 +164,31 @@ namespace {
         const ColumnMasks opponent = FieldMasks(board, FieldOfLetter(mover == 'R' ? 'W' : 'R'));
         const ColumnMasks blank = FieldMasks(board, BlankField);
         ColumnMasks capturing {};
-        // The eight directions from a closing piece are, turned round, the
-        // eight a run may take from its blank end.
-        for (const Direction& direction : Directions) {
-            if (direction.columnStep == 0) {
-                for (std::size_t column = 1; column <= BoardColumns; ++column) {
-                    std::uint32_t reached = 0;
-                    for (std::uint32_t grown = StepRows(own[column], direction) & opponent[column]; grown != reached;
-                         grown = StepRows(own[column] | reached, direction) & opponent[column])
-                        reached = grown;
-                    capturing[column] |= StepRows(reached, direction) & blank[column];
-                }
-                continue;
-            }
-            // From the border column on the side the runs come from; the
-            // border's masks are empty.
-            const int step = direction.columnStep;
-            std::uint32_t reachedBefore = 0;
+        for (std::size_t column = 1; column <= BoardColumns; ++column) {
+            const std::uint32_t from = own[column];
+            const std::uint32_t over = opponent[column];
+            std::uint32_t up = 0;
+            for (std::uint32_t grown = RowUp(from) & over; grown != up; grown = RowUp(from | up) & over)
+                up = grown;
+            std::uint32_t down = 0;
+            for (std::uint32_t grown = RowDown(from) & over; grown != down; grown = RowDown(from | down) & over)
+                down = grown;
+            capturing[column] = (RowUp(up) | RowDown(down)) & blank[column];
+        }
+        // From the border column on the side the runs come from; the
+        // border's masks are empty.
+        for (const int step : { 1, -1 }) {
+            std::uint32_t up = 0;
+            std::uint32_t level = 0;
+            std::uint32_t down = 0;
             for (int column = step > 0 ? 1 : BoardColumns; column >= 1 && column <= BoardColumns; column += step) {
                 const auto here = static_cast<std::size_t>(column);
-                const auto before = static_cast<std::size_t>(column - step);
-                capturing[here] |= StepRows(reachedBefore, direction) & blank[here];
-                reachedBefore = StepRows(own[before] | reachedBefore, direction) & opponent[here];
+                const std::uint32_t from = own[static_cast<std::size_t>(column - step)];
+                const std::uint32_t over = opponent[here];
+                capturing[here] |= (RowUp(up) | level | RowDown(down)) & blank[here];
+                up = RowUp(from | up) & over;
+                level = (from | level) & over;
+                down = RowDown(from | down) & over;
             }
         }
         return capturing;
@@ -298,15 +304,18 @@ BoardMasks ReadBoardMasks(const Game& game, CornerMasks& corners)
     BoardMasks masks;
     for (int column = 1; column <= BoardColumns; ++column) {
         const auto x = static_cast<std::size_t>(ColumnEdge(game, column) + 1);
+        // From the last row up, each row's bits shifted in at the bottom of
+        // every field at once (a field's 16 bits hold the 14 rows and more),
+        // and one shift at the end puts row r at bit r.
         std::uint64_t cells = 0;
         unsigned corner = 0;
-        for (int row = 1; row <= BoardRowCount; ++row) {
+        for (int row = BoardRowCount; row >= 1; --row) {
             const std::uint8_t* point = &pixels[rowStart[static_cast<std::size_t>(row)] + x];
-            cells |= FieldBitOfColour[*point] << row;
-            corner |= static_cast<unsigned>(point[ScreenWidth + 1] == CursorColour) << row;
+            cells = cells << 1 | FieldBitOfColour[*point];
+            corner = corner << 1 | static_cast<unsigned>(point[ScreenWidth + 1] == CursorColour);
         }
-        masks.columns[static_cast<std::size_t>(column)] = cells;
-        corners[static_cast<std::size_t>(column)] = static_cast<std::uint16_t>(corner);
+        masks.columns[static_cast<std::size_t>(column)] = cells << 1;
+        corners[static_cast<std::size_t>(column)] = static_cast<std::uint16_t>(corner << 1);
     }
     return masks;
 }
