@@ -201,6 +201,47 @@ namespace {
         }
     }
 
+    TEST(AutopilotScreen, ScreenTextReadsEveryCellAsTheMachineDoes)
+    {
+        // Cells of one colour are read from their pixels alone, the others
+        // through the font: on a real screen every cell must read as
+        // ReadTextCell reads it, in any colours, on the board or off it.
+        test::Scene scene;
+        scene.BuildBoard();
+        Machine& machine = scene.machine;
+        BoardLetterRows rows = test::BlankRows();
+        rows[3][4] = 'R';
+        rows[6][10] = 'W';
+        rows[8][12] = 'L';
+        scene.LayOut(rows);
+        machine.SetColours(14, 0);
+        machine.MoveTextCursor(2, 40);
+        machine.PrintLine(" FLIP COIN?  <H>eads <T>ails");
+        machine.SetColours(15, 4);
+        machine.MoveTextCursor(13, 31);
+        machine.PrintLine("ANOTHER GAME (Y/N) ?");
+        machine.SetColours(2, 0);
+        machine.MoveTextCursor(25, 1);
+        machine.PrintLine("| ALL 80 COLUMNS |");
+        // Right of the board: a cell of one colour other than 0, and one of
+        // two colours over 0.
+        machine.FillBox(8 * 77, 8 * 21, 8 * 77 + 7, 8 * 21 + 7, 5);
+        machine.FillBox(8 * 78, 8 * 21, 8 * 78 + 7, 8 * 21 + 3, 5);
+        machine.FillBox(8 * 78, 8 * 21 + 4, 8 * 78 + 7, 8 * 21 + 7, 6);
+        for (int row = 1; row <= TextRows; ++row) {
+            std::string byCell;
+            for (int column = 1; column <= TextColumns; ++column) {
+                const int code = machine.ReadTextCell(row, column);
+                byCell += code < 0 ? '?' : static_cast<char>(code);
+            }
+            EXPECT_EQ(ScreenText(machine, row, 1, TextColumns), byCell) << "row " << row;
+        }
+        EXPECT_EQ(ScreenText(machine, 2, 36, 16), "     FLIP COIN? ");
+        EXPECT_EQ(ScreenText(machine, 13, 31, 20), "ANOTHER GAME (Y/N) ?");
+        EXPECT_EQ(ScreenText(machine, 22, 77, 4), "  ? ");
+        EXPECT_EQ(ScreenText(machine, 25, 1, 4), "| AL");
+    }
+
     struct PromptCase {
         const char* what;
         ScreenLook look;

@@ -233,6 +233,21 @@ namespace {
         return true;
     }
 
+    // Every pixel of text cell (row, column) is of the colour of its first.
+    bool CellOfOneColour(const PixelArray& pixels, int row, int column)
+    {
+        const std::uint8_t* const corner
+            = &pixels[static_cast<std::size_t>((row - 1) * 8 * ScreenWidth + (column - 1) * 8)];
+        const std::uint64_t same = std::uint64_t { *corner } * 0x0101'0101'0101'0101u;
+        for (int y = 0; y < 8; ++y) {
+            std::uint64_t eight = 0;
+            std::memcpy(&eight, corner + y * ScreenWidth, sizeof eight);
+            if (eight != same)
+                return false;
+        }
+        return true;
+    }
+
     void AppendCursorKeys(Cell from, Cell to, std::vector<KeyPress>& keys)
     {
         const KeyPress right { .scanCode = 77, .grey = true };
@@ -349,8 +364,16 @@ std::vector<KeyPress> CursorKeys(Cell from, Cell to)
 
 std::string ScreenText(const Machine& machine, int row, int first, int count)
 {
+    // A cell of one colour reads as a blank, as ReadTextCell says; most of a
+    // prompt line's cells are, and their pixels say so without the font.
+    const bool graphics = machine.Mode() == ScreenMode::Graphics && row >= 1 && row <= TextRows;
+    const PixelArray& pixels = *machine.CurrentFrame().pixels;
     std::string text;
     for (int column = first; column < first + count && column <= TextColumns; ++column) {
+        if (graphics && column >= 1 && CellOfOneColour(pixels, row, column)) {
+            text += ' ';
+            continue;
+        }
         const int code = machine.ReadTextCell(row, column);
         text += code < 0 ? '?' : static_cast<char>(code);
     }
