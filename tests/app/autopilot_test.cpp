@@ -113,6 +113,135 @@ namespace {
         EXPECT_GT(capturingCells, Boards) << "the boards hardly ever allow a capture";
     }
 
+    TEST(AutopilotChoice, MasksHoldEveryLetterOfAColumn)
+    {
+        // Column 1: red, white, blank, a colour of no letter, then blocked
+        // cells; column 2 blocked throughout.
+        const BoardMasks masks = MasksOfLetters(
+            BoardWith({ { { 1, 1 }, 'R' }, { { 1, 2 }, 'W' }, { { 1, 3 }, 'B' }, { { 1, 4 }, 'N' } }, 'L'));
+        EXPECT_EQ(masks.columns[0], 0u);
+        EXPECT_EQ(masks.columns[1], 0x7FE0'0008'0004'0002u);
+        EXPECT_EQ(masks.columns[2], 0x7FFE'0000'0000'0000u);
+        EXPECT_EQ(masks.columns[24], 0u);
+    }
+
+    TEST(AutopilotScreen, ReadsTheBoardAndTheCursorBoxAsTheCellByCellReads)
+    {
+        // The autopilot reads the sample points and the box corners straight
+        // from the pixels; on real screens it must see what ReadCell and the
+        // whole search for the box see, box or no box, one or two, a lone
+        // corner in the box's colour, and cells of a colour of no letter.
+        test::Scene scene;
+        scene.BuildBoard();
+        Game& game = scene.game;
+        Machine& machine = scene.machine;
+        std::mt19937 random { 2024 };
+        const auto drawBox = [&](Cell cell) {
+            const auto c = static_cast<std::size_t>(cell.column);
+            const auto r = static_cast<std::size_t>(cell.row);
+            machine.DrawBox(game.ColumnX[c] + 2, game.RowY[r] + 2, game.ColumnX[c + 1] - 3, game.RowY[r + 1] - 2, 12);
+        };
+        const auto anyCell = [&] {
+            return Cell { static_cast<int>(random() % 23) + 1, static_cast<int>(random() % 14) + 1 };
+        };
+        struct BoxCase {
+            const char* what;
+            int boxes;
+            bool loneCorner;
+            bool found;
+        };
+        const BoxCase cases[] = {
+            { "no box", 0, false, false },
+            { "one box", 1, false, true },
+            { "a lone corner", 0, true, false },
+            { "one box and a lone corner", 1, true, true },
+            { "two boxes", 2, false, false },
+        };
+        for (int round = 0; round < 8; ++round) {
+            for (const BoxCase& test : cases) {
+                BoardLetterRows rows;
+                for (std::string& row : rows) {
+                    row.clear();
+                    for (int column = 0; column < BoardColumns; ++column)
+                        row += "BLRW"[random() % 4];
+                }
+                scene.LayOut(rows);
+                for (int odd = 0; odd < 3; ++odd) {
+                    const Cell cell = anyCell();
+                    const int x = game.ColumnX[static_cast<std::size_t>(cell.column)] + 1;
+                    const int y = game.RowY[static_cast<std::size_t>(cell.row)] + 1;
+                    machine.DrawLine(x, y, x, y, 13);
+                }
+                std::optional<Cell> box;
+                for (int n = 0; n < test.boxes; ++n) {
+                    Cell cell = anyCell();
+                    while (box == cell)
+                        cell = anyCell();
+                    drawBox(cell);
+                    box = cell;
+                }
+                if (test.loneCorner) {
+                    Cell cell = anyCell();
+                    while (box == cell)
+                        cell = anyCell();
+                    const int x = game.ColumnX[static_cast<std::size_t>(cell.column)] + 2;
+                    const int y = game.RowY[static_cast<std::size_t>(cell.row)] + 2;
+                    machine.DrawLine(x, y, x, y, 12);
+                }
+                CornerMasks corners {};
+                const BoardMasks read = ReadBoardMasks(game, corners);
+                EXPECT_EQ(read, MasksOfLetters(scene.Letters())) << test.what << ", round " << round;
+                const std::optional<Cell> found = FindCursorBox(game, corners);
+                EXPECT_EQ(found, FindCursorBox(game)) << test.what << ", round " << round;
+                EXPECT_EQ(found.has_value(), test.found) << test.what << ", round " << round;
+                if (test.found && found) {
+                    EXPECT_EQ(*found, *box) << test.what << ", round " << round;
+                }
+            }
+        }
+    }
+
+    TEST(AutopilotScreen, ScreenTextReadsEveryCellAsTheMachineDoes)
+    {
+        // Cells of one colour are read from their pixels alone, the others
+        // through the font: on a real screen every cell must read as
+        // ReadTextCell reads it, in any colours, on the board or off it.
+        test::Scene scene;
+        scene.BuildBoard();
+        Machine& machine = scene.machine;
+        BoardLetterRows rows = test::BlankRows();
+        rows[3][4] = 'R';
+        rows[6][10] = 'W';
+        rows[8][12] = 'L';
+        scene.LayOut(rows);
+        machine.SetColours(14, 0);
+        machine.MoveTextCursor(2, 40);
+        machine.PrintLine(" FLIP COIN?  <H>eads <T>ails");
+        machine.SetColours(15, 4);
+        machine.MoveTextCursor(13, 31);
+        machine.PrintLine("ANOTHER GAME (Y/N) ?");
+        machine.SetColours(2, 0);
+        machine.MoveTextCursor(25, 1);
+        machine.PrintLine("| ALL 80 COLUMNS |");
+        // Right of the board: a cell of one colour other than 0, and one of
+        // two colours over 0.
+        machine.FillBox(8 * 77, 8 * 21, 8 * 77 + 7, 8 * 21 + 7, 5);
+        machine.FillBox(8 * 78, 8 * 21, 8 * 78 + 7, 8 * 21 + 3, 5);
+        machine.FillBox(8 * 78, 8 * 21 + 4, 8 * 78 + 7, 8 * 21 + 7, 6);
+        for (int row = 1; row <= TextRows; ++row) {
+            std::string byCell;
+            for (int column = 1; column <= TextColumns; ++column) {
+                const int code = machine.ReadTextCell(row, column);
+                byCell += code < 0 ? '?' : static_cast<char>(code);
+            }
+            EXPECT_EQ(ScreenText(machine, row, 1, TextColumns), byCell) << "row " << row;
+        }
+        EXPECT_EQ(ScreenText(machine, 2, 36, 16), "     FLIP COIN? ");
+        EXPECT_EQ(ScreenText(machine, 13, 31, 20), "ANOTHER GAME (Y/N) ?");
+        EXPECT_EQ(ScreenText(machine, 22, 77, 4), "  ? ");
+        EXPECT_EQ(ScreenText(machine, 25, 1, 4), "| AL");
+    }
+
     struct PromptCase {
         const char* what;
         ScreenLook look;

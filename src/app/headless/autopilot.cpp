@@ -6,7 +6,6 @@
 // not, it stops the run instead of trying again for ever.
 #include "app/headless/autopilot.hpp"
 
-#include "board/capture_rule.hpp"
 #include "board/cells.hpp"
 
 #include <algorithm>
@@ -47,91 +46,149 @@ namespace {
         return padded;
     }
 
-    // The board's letters read straight from the cells' sample points (as
-    // ReadCell finds them: one pixel in from the top-left corner), a row's
-    // pixels reached once a row: the autopilot looks at the board at every
-    // wait for the player.
-    PaddedBoard PaddedFromScreen(const Game& game)
-    {
-        const Machine& machine = game.machine;
-        PaddedBoard padded;
-        padded.fill(' ');
-        for (int row = 1; row <= BoardRowCount; ++row) {
-            const int y = RowEdge(game, row) + 1;
-            for (int column = 1; column <= BoardColumns; ++column)
-                padded[static_cast<std::size_t>(row * PaddedColumns + column)]
-                    = LetterOfColour(machine.ReadPixel(ColumnEdge(game, column) + 1, y));
+    // The field of BoardMasks for each letter, and the field's bit for the
+    // colour of each pixel value (none for colours of no letter).
+    constexpr int RedField = 0;
+    constexpr int WhiteField = 16;
+    constexpr int BlankField = 32;
+    constexpr int BlockedField = 48;
+    constexpr std::array<std::uint64_t, 256> FieldBitOfColour = [] {
+        std::array<std::uint64_t, 256> bits {};
+        for (std::size_t colour = 0; colour < bits.size(); ++colour) {
+            switch (LetterOfColour(static_cast<int>(colour))) {
+            case 'R':
+                bits[colour] = std::uint64_t { 1 } << RedField;
+                break;
+            case 'W':
+                bits[colour] = std::uint64_t { 1 } << WhiteField;
+                break;
+            case 'B':
+                bits[colour] = std::uint64_t { 1 } << BlankField;
+                break;
+            case 'L':
+                bits[colour] = std::uint64_t { 1 } << BlockedField;
+                break;
+            default:
+                break;
+            }
         }
-        return padded;
+        return bits;
+    }();
+
+    int FieldOfLetter(char letter)
+    {
+        switch (letter) {
+        case 'R':
+            return RedField;
+        case 'W':
+            return WhiteField;
+        case 'B':
+            return BlankField;
+        case 'L':
+            return BlockedField;
+        default:
+            return -1;
+        }
+    }
+
+    BoardMasks MasksOfPadded(const PaddedBoard& board)
+    {
+        BoardMasks masks;
+        for (int column = 1; column <= BoardColumns; ++column) {
+            for (int row = 1; row <= BoardRowCount; ++row) {
+                const int field = FieldOfLetter(board[static_cast<std::size_t>(row * PaddedColumns + column)]);
+                if (field >= 0)
+                    masks.columns[static_cast<std::size_t>(column)] |= std::uint64_t { 1 } << (field + row);
+            }
+        }
+        return masks;
+    }
+
+    // Whether every sample point and cursor box corner lies on the screen,
+    // so that ReadBoardMasks may index the pixels without ReadPixel's checks.
+    bool SamplePointsOnScreen(const Game& game)
+    {
+        for (int column = 1; column <= BoardColumns; ++column) {
+            const int x = ColumnEdge(game, column);
+            if (x + 1 < 0 || x + 2 >= ScreenWidth)
+                return false;
+        }
+        for (int row = 1; row <= BoardRowCount; ++row) {
+            const int y = RowEdge(game, row);
+            if (y + 1 < 0 || y + 2 >= ScreenHeight)
+                return false;
+        }
+        return true;
     }
 
     // The board as one bit mask a column (bit r for row r), with the border's
     // empty columns 0 and 24 round it: one letter's cells, or the blanks.
     using ColumnMasks = std::array<std::uint32_t, static_cast<std::size_t>(PaddedColumns)>;
 
-    ColumnMasks MasksOf(const PaddedBoard& board, char letter)
+    ColumnMasks FieldMasks(const BoardMasks& board, int field)
     {
         ColumnMasks masks {};
-        for (int column = 1; column <= BoardColumns; ++column) {
-            std::uint32_t mask = 0;
-            for (int row = 1; row <= BoardRowCount; ++row)
-                mask |= static_cast<std::uint32_t>(
-                            board[static_cast<std::size_t>(row * PaddedColumns + column)] == letter)
-                    << row;
-            masks[static_cast<std::size_t>(column)] = mask;
-        }
+        for (std::size_t column = 1; column <= BoardColumns; ++column)
+            masks[column] = static_cast<std::uint32_t>(board.columns[column] >> field) & 0xFFFFu;
         return masks;
     }
 
-    // One step along direction within a column's mask: up or down a row,
-    // up one bit and back so that a step up is a shift like the others.
-    std::uint32_t StepRows(std::uint32_t cells, Direction direction)
+    // One row up or down within a column's mask (bit r for row r).
+    constexpr std::uint32_t RowUp(std::uint32_t cells)
     {
-        return cells << (direction.rowStep + 1) >> 1;
+        return cells >> 1;
+    }
+    constexpr std::uint32_t RowDown(std::uint32_t cells)
+    {
+        return cells << 1;
     }
 
     // The blank cells where mover captures, all the board at once. A run
     // starts at one of the mover's pieces and goes on over opponent pieces;
     // a blank cell one step past a run is where a piece closes it. So for
-    // each direction the cells that all the runs reach are found, and a
-    // step on from them onto the blanks.
+    // each of the eight directions the cells that all the runs reach are
+    // found, and a step on from them onto the blanks.
     //
-    // Runs in a direction that changes column are found in one sweep over
-    // the columns in that direction's order: the runs that reach a column
-    // are those that reached the column before it, or start from the
-    // mover's pieces there, stepped one on onto opponent pieces. Every step
-    // of every run is thereby taken once, so the result is that of
-    // following each run step by step, and the masks stay in registers.
-    // Runs straight up or down stay in their column, and are followed
+    // Runs in a direction that changes column are found in a sweep over the
+    // columns in that direction's order: the runs that reach a column are
+    // those that reached the column before it, or start from the mover's
+    // pieces there, stepped one on onto opponent pieces. Every step of
+    // every run is thereby taken once, so the result is that of following
+    // each run step by step. The three directions of one column step (up,
+    // level, down) share a sweep, the masks of each column read once for
+    // them. Runs straight up or down stay in their column, and are followed
     // there until they grow no more (at most one row a step).
-    ColumnMasks CapturingMasks(const PaddedBoard& board, char mover)
+    ColumnMasks CapturingMasks(const BoardMasks& board, char mover)
     {
-        const ColumnMasks own = MasksOf(board, mover);
-        const ColumnMasks opponent = MasksOf(board, mover == 'R' ? 'W' : 'R');
-        const ColumnMasks blank = MasksOf(board, 'B');
+        const ColumnMasks own = FieldMasks(board, FieldOfLetter(mover));
+        const ColumnMasks opponent = FieldMasks(board, FieldOfLetter(mover == 'R' ? 'W' : 'R'));
+        const ColumnMasks blank = FieldMasks(board, BlankField);
         ColumnMasks capturing {};
-        // The eight directions from a closing piece are, turned round, the
-        // eight a run may take from its blank end.
-        for (const Direction& direction : Directions) {
-            if (direction.columnStep == 0) {
-                for (std::size_t column = 1; column <= BoardColumns; ++column) {
-                    std::uint32_t reached = 0;
-                    for (std::uint32_t grown = StepRows(own[column], direction) & opponent[column]; grown != reached;
-                         grown = StepRows(own[column] | reached, direction) & opponent[column])
-                        reached = grown;
-                    capturing[column] |= StepRows(reached, direction) & blank[column];
-                }
-                continue;
-            }
-            // From the border column on the side the runs come from; the
-            // border's masks are empty.
-            const int step = direction.columnStep;
-            std::uint32_t reachedBefore = 0;
+        for (std::size_t column = 1; column <= BoardColumns; ++column) {
+            const std::uint32_t from = own[column];
+            const std::uint32_t over = opponent[column];
+            std::uint32_t up = 0;
+            for (std::uint32_t grown = RowUp(from) & over; grown != up; grown = RowUp(from | up) & over)
+                up = grown;
+            std::uint32_t down = 0;
+            for (std::uint32_t grown = RowDown(from) & over; grown != down; grown = RowDown(from | down) & over)
+                down = grown;
+            capturing[column] = (RowUp(up) | RowDown(down)) & blank[column];
+        }
+        // From the border column on the side the runs come from; the
+        // border's masks are empty.
+        for (const int step : { 1, -1 }) {
+            std::uint32_t up = 0;
+            std::uint32_t level = 0;
+            std::uint32_t down = 0;
             for (int column = step > 0 ? 1 : BoardColumns; column >= 1 && column <= BoardColumns; column += step) {
                 const auto here = static_cast<std::size_t>(column);
-                const auto before = static_cast<std::size_t>(column - step);
-                capturing[here] |= StepRows(reachedBefore, direction) & blank[here];
-                reachedBefore = StepRows(own[before] | reachedBefore, direction) & opponent[here];
+                const std::uint32_t from = own[static_cast<std::size_t>(column - step)];
+                const std::uint32_t over = opponent[here];
+                capturing[here] |= (RowUp(up) | level | RowDown(down)) & blank[here];
+                up = RowUp(from | up) & over;
+                level = (from | level) & over;
+                down = RowDown(from | down) & over;
             }
         }
         return capturing;
@@ -160,22 +217,48 @@ namespace {
         return true;
     }
 
-    // Every pixel of the text cells is colour 0: they read as blanks. The
-    // pixels are ORed together eight at a time (a text cell's row is eight
-    // pixels) rather than searched.
+    // Every pixel of the text cells is colour 0: they read as blanks. Each
+    // of the cells' pixel rows is one stretch of the screen, compared whole
+    // with zeros by the library rather than searched.
     bool CellsCleared(const Machine& machine, int row, int first, int count)
     {
+        static constexpr std::array<std::uint8_t, static_cast<std::size_t>(TextColumns * 8)> Zeros {};
         const PixelArray& pixels = *machine.CurrentFrame().pixels;
-        std::uint64_t any = 0;
+        const auto length = static_cast<std::size_t>(count * 8);
         for (int y = (row - 1) * 8; y < row * 8; ++y) {
-            const std::uint8_t* line = &pixels[static_cast<std::size_t>(y * ScreenWidth + (first - 1) * 8)];
-            for (int cell = 0; cell < count; ++cell) {
-                std::uint64_t eight = 0;
-                std::memcpy(&eight, line + cell * 8, sizeof eight);
-                any |= eight;
-            }
+            if (std::memcmp(&pixels[static_cast<std::size_t>(y * ScreenWidth + (first - 1) * 8)], Zeros.data(), length)
+                != 0)
+                return false;
         }
-        return any == 0;
+        return true;
+    }
+
+    // Every pixel of text cell (row, column) is of the colour of its first.
+    bool CellOfOneColour(const PixelArray& pixels, int row, int column)
+    {
+        const std::uint8_t* const corner
+            = &pixels[static_cast<std::size_t>((row - 1) * 8 * ScreenWidth + (column - 1) * 8)];
+        const std::uint64_t same = std::uint64_t { *corner } * 0x0101'0101'0101'0101u;
+        for (int y = 0; y < 8; ++y) {
+            std::uint64_t eight = 0;
+            std::memcpy(&eight, corner + y * ScreenWidth, sizeof eight);
+            if (eight != same)
+                return false;
+        }
+        return true;
+    }
+
+    void AppendCursorKeys(Cell from, Cell to, std::vector<KeyPress>& keys)
+    {
+        const KeyPress right { .scanCode = 77, .grey = true };
+        const KeyPress left { .scanCode = 75, .grey = true };
+        const KeyPress down { .scanCode = 80, .grey = true };
+        const KeyPress up { .scanCode = 72, .grey = true };
+        for (int column = from.column; column != to.column; column += column < to.column ? 1 : -1)
+            keys.push_back(column < to.column ? right : left);
+        for (int row = from.row; row != to.row; row += row < to.row ? 1 : -1)
+            keys.push_back(row < to.row ? down : up);
+        keys.push_back({ .scanCode = 57 });
     }
 
 } // namespace
@@ -187,13 +270,69 @@ std::vector<Cell> CapturingCells(const BoardLetterRows& board, char mover)
 
 std::vector<Cell> CapturingCells(const PaddedBoard& padded, char mover)
 {
-    const ColumnMasks capturing = CapturingMasks(padded, mover);
     std::vector<Cell> cells;
+    CollectCapturingCells(MasksOfPadded(padded), mover, cells);
+    return cells;
+}
+
+void CollectCapturingCells(const BoardMasks& board, char mover, std::vector<Cell>& cells)
+{
+    const ColumnMasks capturing = CapturingMasks(board, mover);
+    cells.clear();
     for (int column = 1; column <= BoardColumns; ++column) {
         for (std::uint32_t rows = capturing[static_cast<std::size_t>(column)]; rows != 0; rows &= rows - 1)
             cells.push_back({ column, std::countr_zero(rows) });
     }
-    return cells;
+}
+
+BoardMasks MasksOfLetters(const BoardLetterRows& board)
+{
+    return MasksOfPadded(Padded(board));
+}
+
+BoardMasks ReadBoardMasks(const Game& game, CornerMasks& corners)
+{
+    corners = {};
+    if (!SamplePointsOnScreen(game)) {
+        // Tables that reach off the screen read as ReadCell reads them.
+        BoardLetterRows letters;
+        for (int row = 1; row <= BoardRowCount; ++row) {
+            std::string& line = letters[static_cast<std::size_t>(row - 1)];
+            line.assign(BoardColumns, ' ');
+            for (int column = 1; column <= BoardColumns; ++column) {
+                line[static_cast<std::size_t>(column - 1)] = LetterOfColour(ReadCell(game, column, row));
+                const int corner = game.machine.ReadPixel(ColumnEdge(game, column) + 2, RowEdge(game, row) + 2);
+                corners[static_cast<std::size_t>(column)]
+                    |= static_cast<std::uint16_t>(static_cast<unsigned>(corner == CursorColour) << row);
+            }
+        }
+        return MasksOfLetters(letters);
+    }
+    // The autopilot reads the board at every wait for the player: each
+    // row's place in the pixels is found once, and every sample point then
+    // read straight from them, its letter's bit taken from a table; the
+    // corner one pixel down and right of it is read on the way.
+    const PixelArray& pixels = *game.machine.CurrentFrame().pixels;
+    std::array<std::size_t, static_cast<std::size_t>(BoardRowCount + 1)> rowStart {};
+    for (int row = 1; row <= BoardRowCount; ++row)
+        rowStart[static_cast<std::size_t>(row)] = static_cast<std::size_t>((RowEdge(game, row) + 1) * ScreenWidth);
+    BoardMasks masks;
+    for (int column = 1; column <= BoardColumns; ++column) {
+        const auto x = static_cast<std::size_t>(ColumnEdge(game, column) + 1);
+        // From the last row up, each row's bits shifted in at the bottom of
+        // every field at once (a field's 16 bits hold the 14 rows and more),
+        // and one shift at the end puts row r at bit r.
+        std::uint64_t cells = 0;
+        unsigned corner = 0;
+        for (int row = BoardRowCount; row >= 1; --row) {
+            const std::uint8_t* point = &pixels[rowStart[static_cast<std::size_t>(row)] + x];
+            cells = cells << 1 | FieldBitOfColour[*point];
+            corner = corner << 1 | static_cast<unsigned>(point[ScreenWidth + 1] == CursorColour);
+        }
+        masks.columns[static_cast<std::size_t>(column)] = cells << 1;
+        corners[static_cast<std::size_t>(column)] = static_cast<std::uint16_t>(corner << 1);
+    }
+    return masks;
 }
 
 Prompt ClassifyScreen(const ScreenLook& look)
@@ -218,23 +357,23 @@ Prompt ClassifyScreen(const ScreenLook& look)
 
 std::vector<KeyPress> CursorKeys(Cell from, Cell to)
 {
-    const KeyPress right { .scanCode = 77, .grey = true };
-    const KeyPress left { .scanCode = 75, .grey = true };
-    const KeyPress down { .scanCode = 80, .grey = true };
-    const KeyPress up { .scanCode = 72, .grey = true };
     std::vector<KeyPress> keys;
-    for (int column = from.column; column != to.column; column += column < to.column ? 1 : -1)
-        keys.push_back(column < to.column ? right : left);
-    for (int row = from.row; row != to.row; row += row < to.row ? 1 : -1)
-        keys.push_back(row < to.row ? down : up);
-    keys.push_back({ .scanCode = 57 });
+    AppendCursorKeys(from, to, keys);
     return keys;
 }
 
 std::string ScreenText(const Machine& machine, int row, int first, int count)
 {
+    // A cell of one colour reads as a blank, as ReadTextCell says; most of a
+    // prompt line's cells are, and their pixels say so without the font.
+    const bool graphics = machine.Mode() == ScreenMode::Graphics && row >= 1 && row <= TextRows;
+    const PixelArray& pixels = *machine.CurrentFrame().pixels;
     std::string text;
     for (int column = first; column < first + count && column <= TextColumns; ++column) {
+        if (graphics && column >= 1 && CellOfOneColour(pixels, row, column)) {
+            text += ' ';
+            continue;
+        }
         const int code = machine.ReadTextCell(row, column);
         text += code < 0 ? '?' : static_cast<char>(code);
     }
@@ -271,6 +410,28 @@ std::optional<Cell> FindCursorBox(const Game& game)
     return found;
 }
 
+std::optional<Cell> FindCursorBox(const Game& game, const CornerMasks& corners)
+{
+    // The cells in the same order as the whole search, so the answer is
+    // the same: a cell whose corner is not in the box's colour is turned
+    // away there by that corner alone.
+    std::optional<Cell> found;
+    for (int column = 1; column <= BoardColumns; ++column) {
+        const auto c = static_cast<std::size_t>(column);
+        for (unsigned rows = corners[c]; rows != 0; rows &= rows - 1) {
+            const int row = std::countr_zero(rows);
+            const auto r = static_cast<std::size_t>(row);
+            if (!BoxOutlineAt(
+                    game.machine, game.ColumnX[c] + 2, game.RowY[r] + 2, game.ColumnX[c + 1] - 3, game.RowY[r + 1] - 2))
+                continue;
+            if (found)
+                return std::nullopt;
+            found = Cell { column, row };
+        }
+    }
+    return found;
+}
+
 Autopilot::Autopilot(Game& g, HeadlessHost& h, AutopilotOptions o)
     : game(g)
     , host(h)
@@ -280,18 +441,22 @@ Autopilot::Autopilot(Game& g, HeadlessHost& h, AutopilotOptions o)
 {
 }
 
-std::string Autopilot::OptionsLabelText()
+const std::string& Autopilot::OptionsLabelText()
 {
     // The label stands unchanged for a whole game, so its pixels are kept
     // and read through the font again only when they differ.
     const PixelArray& pixels = *game.machine.CurrentFrame().pixels;
-    LabelPixels now {};
-    for (int y = 0; y < 8; ++y) {
-        const auto from = pixels.begin() + y * ScreenWidth + (OptionsColumn - 1) * 8;
-        std::copy(from, from + LabelWidth, now.begin() + y * LabelWidth);
+    bool same = labelText.has_value();
+    for (int y = 0; y < 8 && same; ++y) {
+        same = std::memcmp(&pixels[static_cast<std::size_t>(y * ScreenWidth + (OptionsColumn - 1) * 8)],
+                   &labelPixels[static_cast<std::size_t>(y * LabelWidth)], LabelWidth)
+            == 0;
     }
-    if (!labelText || now != labelPixels) {
-        labelPixels = now;
+    if (!same) {
+        for (int y = 0; y < 8; ++y) {
+            const auto from = pixels.begin() + y * ScreenWidth + (OptionsColumn - 1) * 8;
+            std::copy(from, from + LabelWidth, labelPixels.begin() + y * LabelWidth);
+        }
         labelText = ScreenText(game.machine, 1, OptionsColumn, static_cast<int>(OptionsLabel.size()));
     }
     return *labelText;
@@ -299,30 +464,45 @@ std::string Autopilot::OptionsLabelText()
 
 ScreenLook Autopilot::Look()
 {
-    const Machine& machine = game.machine;
     ScreenLook look;
+    LookInto(look);
+    return look;
+}
+
+void Autopilot::LookInto(ScreenLook& look)
+{
+    // Every field is set as a new look would have it, the strings assigned
+    // into the memory they already hold.
+    const Machine& machine = game.machine;
     look.graphics = machine.Mode() == ScreenMode::Graphics;
-    if (!look.graphics)
-        return look;
+    look.resultBox = false;
+    look.tableLine.clear();
+    look.anotherGameLine.clear();
+    if (!look.graphics) {
+        look.optionsLabel.clear();
+        look.messageLine.clear();
+        return;
+    }
     look.optionsLabel = OptionsLabelText();
     const int messageLength = TextColumns - MessageFirstColumn + 1;
     // Most waits find the line empty; its pixels say so faster than the font.
-    look.messageLine = CellsCleared(machine, 2, MessageFirstColumn, messageLength)
-        ? std::string(static_cast<std::size_t>(messageLength), ' ')
-        : ScreenText(machine, 2, MessageFirstColumn, messageLength);
+    if (CellsCleared(machine, 2, MessageFirstColumn, messageLength))
+        look.messageLine.assign(static_cast<std::size_t>(messageLength), ' ');
+    else
+        look.messageLine = ScreenText(machine, 2, MessageFirstColumn, messageLength);
     look.resultBox = ResultBoxShown(machine);
     // The panel's cyan edge and black inside at its top-left corner.
     if (machine.ReadPixel(55, 36) == 3 && machine.ReadPixel(80, 47) == 0)
         look.tableLine = ScreenText(machine, 21, 26, static_cast<int>(TableLine.size()));
     if (look.resultBox)
         look.anotherGameLine = ScreenText(machine, 13, 31, static_cast<int>(AnotherPrompt.size()));
-    return look;
 }
 
 void Autopilot::OnIdle()
 {
-    const ScreenLook look = Look();
-    const PaddedBoard board = PaddedFromScreen(game);
+    LookInto(current);
+    const ScreenLook& look = current;
+    const BoardMasks board = ReadBoardMasks(game, corners);
     CheckProgress(look, board);
     switch (ClassifyScreen(look)) {
     case Prompt::CoinToss:
@@ -350,7 +530,7 @@ void Autopilot::OnIdle()
     Fail("the screen asks for something the autopilot does not know", look);
 }
 
-void Autopilot::CheckProgress(const ScreenLook& look, const PaddedBoard& board)
+void Autopilot::CheckProgress(const ScreenLook& look, const BoardMasks& board)
 {
     // The same screen at the same tick means the last answer changed nothing.
     const std::uint64_t tick = host.Ticks();
@@ -377,7 +557,7 @@ void Autopilot::TypeInitials()
         host.AddKey(EnterKey);
 }
 
-void Autopilot::PlaceRedPiece(const PaddedBoard& board)
+void Autopilot::PlaceRedPiece(const BoardMasks& board)
 {
     // Every move that takes adds a piece, so the same board at the next turn
     // means the placement was refused.
@@ -385,12 +565,14 @@ void Autopilot::PlaceRedPiece(const PaddedBoard& board)
         Fail("the program refused the autopilot's placement", Look());
     lastMoveBoard = board;
 
-    const std::vector<Cell> cells = CapturingCells(board, 'R');
-    if (cells.empty())
+    CollectCapturingCells(board, 'R', choices);
+    if (choices.empty())
         Fail("it is the human's turn but no cell captures", Look());
-    const Cell target = Choose(cells);
-    if (const std::optional<Cell> cursor = FindCursorBox(game)) {
-        for (const KeyPress& key : CursorKeys(*cursor, target))
+    const Cell target = Choose(choices);
+    if (const std::optional<Cell> cursor = FindCursorBox(game, corners)) {
+        keys.clear();
+        AppendCursorKeys(*cursor, target, keys);
+        for (const KeyPress& key : keys)
             host.AddKey(key);
         return;
     }

@@ -38,6 +38,27 @@ using PaddedBoard = std::array<char, static_cast<std::size_t>(PaddedColumns*(Boa
 [[nodiscard]] std::vector<Cell> CapturingCells(const BoardLetterRows& board, char mover);
 [[nodiscard]] std::vector<Cell> CapturingCells(const PaddedBoard& board, char mover);
 
+// The board by what its cells show, one word a column (columns 0 and 24 the
+// empty border): bit r of the red field (bits 0..15), the white (16..31), the
+// blank (32..47) or the blocked (48..63) for the cell of row r; a cell in
+// none of them shows a colour of no letter ('N'). Two boards are equal when
+// all their letters are.
+struct BoardMasks {
+    std::array<std::uint64_t, static_cast<std::size_t>(PaddedColumns)> columns {};
+    friend bool operator==(const BoardMasks&, const BoardMasks&) = default;
+};
+// The cells whose cursor box corner (+2, +2) shows the box's colour: bit r of
+// column c.
+using CornerMasks = std::array<std::uint16_t, static_cast<std::size_t>(PaddedColumns)>;
+
+[[nodiscard]] BoardMasks MasksOfLetters(const BoardLetterRows& board);
+// The board's masks and the cursor box corners read straight from the
+// screen's pixels at the sample points, as ReadCell and FindCursorBox read
+// them.
+[[nodiscard]] BoardMasks ReadBoardMasks(const Game& game, CornerMasks& corners);
+// CapturingCells of a board's masks, into cells (emptied first).
+void CollectCapturingCells(const BoardMasks& board, char mover, std::vector<Cell>& cells);
+
 // What the program waits for, as the screen tells it.
 enum class Prompt { CoinToss, SaveScore, InitialsEntry, ScoreTable, AnotherGame, HumanToMove, Unknown };
 
@@ -74,6 +95,9 @@ struct ScreenLook {
 // The cell the keyboard cursor box is drawn on; nothing when no box, or
 // more than one, is on the screen.
 [[nodiscard]] std::optional<Cell> FindCursorBox(const Game& game);
+// The same, looking only at the cells whose corner ReadBoardMasks found in
+// the box's colour (the others cannot hold the box).
+[[nodiscard]] std::optional<Cell> FindCursorBox(const Game& game, const CornerMasks& corners);
 
 // Thrown when the screen shows something the autopilot cannot answer, or the
 // program did not take its answer.
@@ -112,8 +136,14 @@ private:
     // human move, to tell an answer the program ignored.
     std::optional<std::uint64_t> lastTick {};
     ScreenLook lastLook {};
-    PaddedBoard lastBoard {};
-    PaddedBoard lastMoveBoard {};
+    BoardMasks lastBoard {};
+    BoardMasks lastMoveBoard {};
+    // Kept from one wait to the next so that their memory is reused: the
+    // screen as read now, the cells that capture and the keys to get there.
+    ScreenLook current {};
+    CornerMasks corners {};
+    std::vector<Cell> choices {};
+    std::vector<KeyPress> keys {};
 
     // The options label's pixels (text row 1, columns 70..78) and what they
     // read as.
@@ -123,11 +153,12 @@ private:
     std::optional<std::string> labelText {};
 
     [[nodiscard]] ScreenLook Look();
-    [[nodiscard]] std::string OptionsLabelText();
-    void CheckProgress(const ScreenLook& look, const PaddedBoard& board);
+    void LookInto(ScreenLook& into);
+    [[nodiscard]] const std::string& OptionsLabelText();
+    void CheckProgress(const ScreenLook& look, const BoardMasks& board);
     void Type(char character);
     void TypeInitials();
-    void PlaceRedPiece(const PaddedBoard& board);
+    void PlaceRedPiece(const BoardMasks& board);
     [[nodiscard]] Cell Choose(const std::vector<Cell>& cells);
     [[noreturn]] void Fail(const std::string& what, const ScreenLook& look) const;
 };

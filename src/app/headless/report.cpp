@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
@@ -374,13 +375,10 @@ void ReportWriter::AddSound(const SoundEvent& sound)
 {
     if (!keepSounds)
         return;
-    if (json) {
-        if (sounds.count > 0)
-            sounds.pending += ',';
-        AppendJsonSound(sounds.pending, sound);
-    } else {
+    if (json)
+        AppendJsonSound(sounds.pending, sound, sounds.count > 0);
+    else
         AppendTextSound(sounds.pending, sound);
-    }
     ++sounds.count;
     sounds.Settle();
 }
@@ -398,34 +396,55 @@ void ReportWriter::AddGame(const GameRecord& record)
     games.Settle();
 }
 
-void ReportWriter::AppendJsonLength(std::string& out, double ticks)
+const std::string& ReportWriter::JsonLengthText(double ticks)
 {
     const std::size_t kept = std::min(lengthsMet, LengthsKept);
     for (std::size_t i = 0; i < kept; ++i) {
-        if (lengthTexts[i].first == ticks) {
-            out += lengthTexts[i].second;
-            return;
-        }
+        if (lengthTexts[i].first == ticks)
+            return lengthTexts[i].second;
     }
     // A new length takes the place of the one kept longest.
     auto& [value, text] = lengthTexts[lengthsMet++ % LengthsKept];
     value = ticks;
     text = JsonLength(ticks);
-    out += text;
+    return text;
 }
 
-void ReportWriter::AppendJsonSound(std::string& out, const SoundEvent& sound)
+void ReportWriter::AppendJsonSound(std::string& out, const SoundEvent& sound, bool comma)
 {
-    out += "{\"tick\":";
-    AppendWhole(out, sound.startPit / PitCountsPerTick);
+    // A game makes thousands of sounds: each is put together in a buffer of
+    // its own and appended at once, rather than piece by piece onto the
+    // report's text, every piece checked for room. The pieces and two whole
+    // numbers come to at most 55 characters; the length's text goes in too
+    // when there is room for it.
+    std::array<char, 96> text;
+    char* at = text.data();
+    char* const end = text.data() + text.size();
+    const auto put = [&at](std::string_view piece) {
+        std::memcpy(at, piece.data(), piece.size());
+        at += piece.size();
+    };
+    if (comma)
+        put(",");
+    put("{\"tick\":");
+    at = std::to_chars(at, end, sound.startPit / PitCountsPerTick).ptr;
     if (sound.kind == SoundEvent::Kind::Bell) {
-        out += ",\"bell\":true}";
+        put(",\"bell\":true}");
+        out.append(text.data(), at);
         return;
     }
-    out += ",\"hz\":";
-    AppendWhole(out, sound.frequencyHz);
-    out += ",\"ticks\":";
-    AppendJsonLength(out, sound.durationTicks);
+    put(",\"hz\":");
+    at = std::to_chars(at, end, sound.frequencyHz).ptr;
+    put(",\"ticks\":");
+    const std::string& length = JsonLengthText(sound.durationTicks);
+    if (length.size() < static_cast<std::size_t>(end - at)) {
+        put(length);
+        put("}");
+        out.append(text.data(), at);
+        return;
+    }
+    out.append(text.data(), at);
+    out += length;
     out += '}';
 }
 

@@ -147,8 +147,8 @@ private:
     std::string failure {};
 
     void WriteHead(std::ostream& out, const Report& head) const;
-    void AppendJsonSound(std::string& out, const SoundEvent& sound);
-    void AppendJsonLength(std::string& out, double ticks);
+    void AppendJsonSound(std::string& out, const SoundEvent& sound, bool comma);
+    [[nodiscard]] const std::string& JsonLengthText(double ticks);
 };
 
 } // namespace zorvano

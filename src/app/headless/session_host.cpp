@@ -22,7 +22,6 @@ namespace {
     constexpr int BoxLastColumn = 16;
     constexpr int BoxFirstRow = 7;
     constexpr int BoxLastRow = 9;
-    constexpr int BoxColumns = BoxLastColumn - BoxFirstColumn + 1;
 
     std::string_view TrimBlanks(std::string_view text)
     {
@@ -88,6 +87,7 @@ void SessionHost::Watch(Game& watched)
 {
     game = &watched;
     screen = watched.machine.CurrentFrame().pixels;
+    underBoxPlaces.reset();
 }
 
 void SessionHost::Present(const Frame& frame)
@@ -116,22 +116,43 @@ void SessionHost::WatchScreen()
         return;
     }
     resultBoxSeen = false;
-    // Before the coordinate tables are filled there is no board to read.
-    if (game->ColumnX[1] == 0)
-        return;
-    // This runs at every change of the screen, so the sample points are
-    // read straight from its pixels, each row's and each column's place
-    // looked up once; the letters are made only when a game ends.
-    const PixelArray& pixels = *screen;
-    std::array<std::size_t, BoxColumns> columnX {};
-    for (std::size_t i = 0; i < columnX.size(); ++i)
-        columnX[i] = static_cast<std::size_t>(game->ColumnX[BoxFirstColumn + i] + 1);
-    std::size_t cell = 0;
-    for (int row = BoxFirstRow; row <= BoxLastRow; ++row) {
-        const auto rowStart = static_cast<std::size_t>((game->RowY[static_cast<std::size_t>(row)] + 1) * ScreenWidth);
-        for (const std::size_t x : columnX)
-            underBox[cell++] = pixels[rowStart + x];
+    static_assert(BoxColumns == BoxLastColumn - BoxFirstColumn + 1 && BoxRows == BoxLastRow - BoxFirstRow + 1);
+    if (!underBoxPlaces) {
+        // Before the coordinate tables are filled there is no board to read.
+        if (game->ColumnX[1] == 0)
+            return;
+        // The tables are filled at start-up, all at once, and never change
+        // afterwards, so the places of the sample points are worked out at
+        // the first present that finds them filled.
+        BoxPlaces places;
+        for (std::size_t i = 0; i < BoxRows; ++i) {
+            places.rowStart[i]
+                = static_cast<std::uint32_t>((RowEdge(*game, BoxFirstRow + static_cast<int>(i)) + 1) * ScreenWidth);
+        }
+        for (std::size_t i = 0; i < BoxColumns; ++i)
+            places.x[i] = static_cast<std::uint32_t>(ColumnEdge(*game, BoxFirstColumn + static_cast<int>(i)) + 1);
+        underBoxPlaces = places;
     }
+    // This runs at every change of the screen, so the sample points are
+    // read straight from its pixels, a row's eight written out (the build
+    // for size keeps a loop a loop); the letters are made only when a game
+    // ends.
+    const BoxPlaces& places = *underBoxPlaces;
+    const std::uint8_t* const pixels = screen->data();
+    std::array<std::uint8_t, BoxCells> seen;
+    for (std::size_t i = 0; i < BoxRows; ++i) {
+        const std::uint8_t* const line = pixels + places.rowStart[i];
+        std::uint8_t* const cells = &seen[i * BoxColumns];
+        cells[0] = line[places.x[0]];
+        cells[1] = line[places.x[1]];
+        cells[2] = line[places.x[2]];
+        cells[3] = line[places.x[3]];
+        cells[4] = line[places.x[4]];
+        cells[5] = line[places.x[5]];
+        cells[6] = line[places.x[6]];
+        cells[7] = line[places.x[7]];
+    }
+    underBox = seen;
 }
 
 void SessionHost::RecordGame()
@@ -149,8 +170,9 @@ void SessionHost::RecordGame()
     record.board = BoardLetters(*game);
     for (int row = BoxFirstRow; row <= BoxLastRow; ++row) {
         for (int column = BoxFirstColumn; column <= BoxLastColumn; ++column) {
-            record.board[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)] = LetterOfColour(
-                underBox[static_cast<std::size_t>((row - BoxFirstRow) * BoxColumns + column - BoxFirstColumn)]);
+            record.board[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)]
+                = LetterOfColour(underBox[static_cast<std::size_t>(row - BoxFirstRow) * BoxColumns
+                    + static_cast<std::size_t>(column - BoxFirstColumn)]);
         }
     }
     record.residentKb = ResidentKb();

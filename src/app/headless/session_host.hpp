@@ -40,6 +40,12 @@ public:
 
     void Present(const Frame& frame) override;
     void PlaySound(const SoundEvent& sound) override;
+    // Asked many times a tick: handed straight to the headless host, whose
+    // class is final, so the calls need not go through the inner host's
+    // table of virtual functions.
+    std::uint64_t NowPit() override { return headless.NowPit(); }
+    void WaitUntil(std::uint64_t deadlinePit, WaitKind kind) override { headless.WaitUntil(deadlinePit, kind); }
+    std::optional<HostEvent> NextEvent() override { return headless.NextEvent(); }
 
 private:
     HeadlessHost& headless;
@@ -49,9 +55,18 @@ private:
     // The machine's pixels, which live as long as the machine does.
     const PixelArray* screen = nullptr;
     bool resultBoxSeen = false;
-    // The sample-point colours of the cells the result box covers, at the
-    // last change of the screen before it was drawn.
-    std::array<std::uint8_t, 24> underBox {};
+    // The sample-point colours of the cells the result box covers (columns
+    // 9..16 of rows 7..9, row by row), at the last change of the screen
+    // before it was drawn, and where they are in the pixels.
+    static constexpr std::size_t BoxColumns = 8;
+    static constexpr std::size_t BoxRows = 3;
+    static constexpr std::size_t BoxCells = BoxColumns * BoxRows;
+    std::array<std::uint8_t, BoxCells> underBox {};
+    struct BoxPlaces {
+        std::array<std::uint32_t, BoxRows> rowStart {};
+        std::array<std::uint32_t, BoxColumns> x {};
+    };
+    std::optional<BoxPlaces> underBoxPlaces {};
     std::size_t gamesPlayed = 0;
     std::optional<GameRecord> lastGame {};
 

@@ -21,9 +21,6 @@ namespace zorvano {
 namespace {
 
     constexpr std::size_t SoundsReserved = 10000;
-    // More spare lists than the autopilot scripts at one time are not kept,
-    // so a long script carried out leaves no pile of them behind.
-    constexpr std::size_t SpareEventsKept = 64;
 
 } // namespace
 
@@ -39,7 +36,8 @@ HeadlessHost::HeadlessHost(Options given)
 void HeadlessHost::Add(ScriptedInput input)
 {
     if (!input.atTick) {
-        plain.push_back(std::move(input));
+        plainSteps.push_back(std::move(input));
+        plain.push_back({ .general = true });
         return;
     }
     const auto later = std::upper_bound(timed.begin(), timed.end(), *input.atTick,
@@ -49,13 +47,7 @@ void HeadlessHost::Add(ScriptedInput input)
 
 void HeadlessHost::AddKey(const KeyPress& key)
 {
-    std::vector<HostEvent> events;
-    if (!spareEvents.empty()) {
-        events = std::move(spareEvents.back());
-        spareEvents.pop_back();
-    }
-    events.push_back({ .kind = HostEvent::Kind::Key, .key = key });
-    Add({ .events = std::move(events) });
+    plain.push_back({ .key = { .kind = HostEvent::Kind::Key, .key = key } });
 }
 
 void HeadlessHost::AddText(std::string_view text)
@@ -86,17 +78,12 @@ CalendarTime HeadlessHost::LocalTime()
     return TimeOfDayAt(options.start, nowPit);
 }
 
-void HeadlessHost::Deliver(std::vector<HostEvent>&& events)
+void HeadlessHost::Deliver(const std::vector<HostEvent>& events)
 {
     // One at a time onto the end: inserting a range into an empty deque
-    // takes a new block of memory every time, and the autopilot delivers a
-    // key at a time.
+    // takes a new block of memory every time.
     for (const HostEvent& event : events)
         pending.push_back(event);
-    if (events.capacity() != 0 && spareEvents.size() < SpareEventsKept) {
-        events.clear();
-        spareEvents.push_back(std::move(events));
-    }
 }
 
 bool HeadlessHost::TimedDueBy(std::uint64_t pit) const
@@ -110,7 +97,7 @@ void HeadlessHost::CarryOutNextTimed()
     timed.pop_front();
     // A step whose tick has passed is taken now; time never runs back.
     nowPit = std::max(nowPit, PitOfTick(*step.atTick));
-    Deliver(std::move(step.events));
+    Deliver(step.events);
     if (step.action)
         step.action();
 }
@@ -125,13 +112,23 @@ void HeadlessHost::AdvanceTo(std::uint64_t targetPit)
 bool HeadlessHost::CarryOutNextStep()
 {
     if (!plain.empty()) {
-        ScriptedInput step = std::move(plain.front());
+        const PlainStep next = plain.front();
         plain.pop_front();
+        if (!next.general) {
+            // As a step of this one event would be carried out: it waits no
+            // ticks (the timed steps due by now still go first) and has no
+            // action.
+            AdvanceTo(nowPit);
+            pending.push_back(next.key);
+            return true;
+        }
+        ScriptedInput step = std::move(plainSteps.front());
+        plainSteps.pop_front();
         const std::uint64_t waitPit = PitOfTick(step.waitTicks);
         AdvanceTo(waitPit > Forever - nowPit ? Forever : nowPit + waitPit);
         if (step.action)
             step.action();
-        Deliver(std::move(step.events));
+        Deliver(step.events);
         return true;
     }
     if (!timed.empty()) {

@@ -90,20 +90,23 @@ private:
     Options options;
     FolderFiles files;
     std::uint64_t nowPit = 0;
-    std::deque<ScriptedInput> plain;
+    // The plain steps in order. A key alone (AddKey: the autopilot scripts
+    // a key at a time, some fifty thousand in thirty games) is kept as its
+    // event, with no list of events, no wait and no action to carry; any
+    // other step stands in plainSteps, in the same order.
+    struct PlainStep {
+        HostEvent key {};
+        bool general = false;
+    };
+    std::deque<PlainStep> plain;
+    std::deque<ScriptedInput> plainSteps;
     // Kept in the order of their ticks; steps of one tick in the order added.
     std::deque<ScriptedInput> timed;
     std::deque<HostEvent> pending;
     Frame lastFrame {};
     std::vector<SoundEvent> sounds;
-    // The event lists of steps carried out, emptied for AddKey to fill
-    // again: the autopilot scripts a key at a time, and a new list for
-    // each took a block of memory and gave it back.
-    std::vector<std::vector<HostEvent>> spareEvents;
-
-    // Puts a step's events after those not yet taken, and keeps the list
-    // among the spares.
-    void Deliver(std::vector<HostEvent>&& events);
+    // Puts a step's events after those not yet taken.
+    void Deliver(const std::vector<HostEvent>& events);
     // A wait for the player: the next plain step, else the next timed one.
     void WaitForInput();
     // Takes the next step of the script, if any; false when none is left.

@@ -119,6 +119,22 @@ namespace {
         EXPECT_EQ(run.host.Ticks(), 11u);
     }
 
+    TEST(HeadlessHost, TimedStepsDueByAWaitForThePlayerComeBeforeItsKey)
+    {
+        // A typed key waits no ticks, but the timed steps whose ticks have
+        // come are carried out first, as before any plain step.
+        Session run;
+        run.machine.DelayTicks(10);
+        HeadlessHost::ScriptedInput late = At(5, run.NoteTick());
+        late.events.push_back({ .kind = HostEvent::Kind::Key, .key = *KeyForCharacter('x') });
+        run.host.Add(std::move(late));
+        run.host.AddText("q");
+        EXPECT_EQ(run.machine.WaitKeyInSet(""), 'X');
+        EXPECT_EQ(run.machine.WaitKeyInSet(""), 'Q');
+        EXPECT_EQ(run.ticksSeen, (std::vector<std::uint64_t> { 10 }));
+        EXPECT_EQ(run.host.Ticks(), 10u);
+    }
+
     TEST(HeadlessHost, AClickMovesThePointerAndPressesTheButton)
     {
         HeadlessHost host(HeadlessHost::Options { .mouseButtons = 2 });
@@ -163,8 +179,9 @@ namespace {
 
     TEST(HeadlessHost, KeysScriptedAfterStepsCarriedOutComeAloneAndInOrder)
     {
-        // A key scripted later may reuse the list of a step already carried
-        // out: none of that step's events may come back with it.
+        // Keys and other steps scripted in turn come at the waits in the
+        // order they were added, each alone: none of a step's events may
+        // come back with a key scripted after it was carried out.
         HeadlessHost host;
         host.AddClick(10, 20);
         host.AddText("ab");
