@@ -4,7 +4,8 @@
 // (wait4's rusage). Prints CPU per game, games per second and peak memory;
 // the goals are under 1 ms of CPU a game without the log, under 1.5 ms with
 // it, and under 50 MB of memory for 3000 games with the log.
-// Run a Release build: bench_headless_report [games...] (default 100 3000)
+// Run a Release build: bench_headless_report [--runs N] [games...] (default
+// 100 3000, one run each)
 //
 // Measured on the shared 15-core machine at a load average of 24 (Release,
 // seed 1): without the log 3.1 ms of CPU a game (319 games/s), 3.8 MiB at
@@ -120,6 +121,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -178,11 +180,26 @@ bool RunBatch(const std::filesystem::path& folder, int games, bool sounds, Figur
 
 } // namespace
 
+// The middle one of the sorted values (the lower middle for an even count).
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[(values.size() - 1) / 2];
+}
+
 int main(int argc, char** argv)
 {
+    // --runs N plays each batch N times and prints the median CPU figure with
+    // the lowest and the highest: one run swings by a third on this shared
+    // machine from minute to minute.
+    int runs = 1;
     std::vector<int> batches;
-    for (int i = 1; i < argc; ++i)
-        batches.push_back(std::max(1, std::atoi(argv[i])));
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--runs" && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+        else
+            batches.push_back(std::max(1, std::atoi(argv[i])));
+    }
     if (batches.empty())
         batches = { 100, 3000 };
 
@@ -195,17 +212,35 @@ int main(int argc, char** argv)
     int failed = 0;
     for (const bool sounds : { false, true }) {
         for (const int games : batches) {
+            std::vector<double> cpuSeconds;
+            std::vector<double> wallSeconds;
             Figures figures;
-            if (!RunBatch(folder, games, sounds, figures)) {
-                std::fprintf(stderr, "%d games %s the sound log: the run failed\n", games, sounds ? "with" : "without");
-                ++failed;
-                continue;
+            long peakKb = 0;
+            for (int run = 0; run < runs; ++run) {
+                if (!RunBatch(folder, games, sounds, figures)) {
+                    std::fprintf(
+                        stderr, "%d games %s the sound log: the run failed\n", games, sounds ? "with" : "without");
+                    ++failed;
+                    break;
+                }
+                cpuSeconds.push_back(figures.cpuSeconds);
+                wallSeconds.push_back(figures.wallSeconds);
+                peakKb = std::max(peakKb, figures.peakKb);
             }
+            if (cpuSeconds.size() != static_cast<std::size_t>(runs))
+                continue;
+            const double cpu = Median(cpuSeconds);
             std::printf("%5d games %-7s the sound log: CPU %.3f ms a game (goal: under %s), %.0f games/s of CPU, "
-                        "%.0f games/s of wall time, peak memory %.1f MiB, report %.1f MiB\n",
-                games, sounds ? "with" : "without", figures.cpuSeconds * 1e3 / games, sounds ? "1.5 ms" : "1 ms",
-                games / figures.cpuSeconds, games / figures.wallSeconds, static_cast<double>(figures.peakKb) / 1024,
+                        "%.0f games/s of wall time, peak memory %.1f MiB, report %.1f MiB",
+                games, sounds ? "with" : "without", cpu * 1e3 / games, sounds ? "1.5 ms" : "1 ms", games / cpu,
+                games / Median(wallSeconds), static_cast<double>(peakKb) / 1024,
                 static_cast<double>(figures.reportBytes) / (1024 * 1024));
+            if (runs > 1) {
+                const auto [lowest, highest] = std::minmax_element(cpuSeconds.begin(), cpuSeconds.end());
+                std::printf(
+                    " (median of %d runs, %.3f to %.3f ms)", runs, *lowest * 1e3 / games, *highest * 1e3 / games);
+            }
+            std::printf("\n");
             std::fflush(stdout);
         }
     }
