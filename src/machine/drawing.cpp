@@ -88,10 +88,17 @@ void Machine::DrawBox(int x1, int y1, int x2, int y2, int colour)
         screenChanged = true;
         return;
     }
+    DrawClippedBox(x1, y1, x2, y2, colour);
+}
+
+[[gnu::noinline]] void Machine::DrawClippedBox(int x1, int y1, int x2, int y2, int colour)
+{
+    const int left = std::min(x1, x2);
+    const int right = std::max(x1, x2);
     FillRow(y1, left, right, colour);
     FillRow(y2, left, right, colour);
-    FillColumn(x1, top, bottom, colour);
-    FillColumn(x2, top, bottom, colour);
+    FillColumn(x1, std::min(y1, y2), std::max(y1, y2), colour);
+    FillColumn(x2, std::min(y1, y2), std::max(y1, y2), colour);
 }
 
 void Machine::FillBox(int x1, int y1, int x2, int y2, int colour)
