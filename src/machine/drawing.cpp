@@ -88,20 +88,36 @@ void Machine::DrawBox(int x1, int y1, int x2, int y2, int colour)
         screenChanged = true;
         return;
     }
-    FillRow(y1, left, right, colour);
-    FillRow(y2, left, right, colour);
-    FillColumn(x1, top, bottom, colour);
-    FillColumn(x2, top, bottom, colour);
+    DrawClippedBox(x1, y1, x2, y2, colour);
 }
 
+[[gnu::noinline]] void Machine::DrawClippedBox(int x1, int y1, int x2, int y2, int colour)
+{
+    const int left = std::min(x1, x2);
+    const int right = std::max(x1, x2);
+    FillRow(y1, left, right, colour);
+    FillRow(y2, left, right, colour);
+    FillColumn(x1, std::min(y1, y2), std::max(y1, y2), colour);
+    FillColumn(x2, std::min(y1, y2), std::max(y1, y2), colour);
+}
+
+// Clipped once for the whole box: the rows are then the same clipped row of
+// every visible line, the pixels FillRow would set row by row, and the
+// screen counts as changed exactly when some pixel is set.
 void Machine::FillBox(int x1, int y1, int x2, int y2, int colour)
 {
-    int left = std::min(x1, x2);
-    int right = std::max(x1, x2);
-    int top = std::max(std::min(y1, y2), 0);
-    int bottom = std::min(std::max(y1, y2), ScreenHeight - 1);
-    for (int y = top; y <= bottom; ++y)
-        FillRow(y, left, right, colour);
+    const int first = std::max(std::min(x1, x2), 0);
+    const int last = std::min(std::max(x1, x2), ScreenWidth - 1);
+    const int top = std::max(std::min(y1, y2), 0);
+    const int bottom = std::min(std::max(y1, y2), ScreenHeight - 1);
+    if (first > last || top > bottom)
+        return;
+    const auto value = static_cast<std::uint8_t>(colour & 15);
+    const auto count = static_cast<std::size_t>(last - first + 1);
+    std::uint8_t* row = pixels.data() + static_cast<std::ptrdiff_t>(top * ScreenWidth + first);
+    for (int y = top; y <= bottom; ++y, row += ScreenWidth)
+        std::memset(row, value, count);
+    screenChanged = true;
 }
 
 } // namespace zorvano

@@ -57,25 +57,25 @@ namespace {
             visitedRowCleared[static_cast<std::size_t>(y)] = true;
         }
 
-        [[nodiscard]] bool Open(int x, int y) const
-        {
-            auto at = static_cast<std::size_t>(y * ScreenWidth + x);
-            return visited[at] == 0 && pixels[at] != border;
-        }
-
+        // Every span the fill paints is a whole run of non-border pixels of
+        // its row: a seed is never visited, so by induction no pixel of its
+        // run is, and the span reaches from border to border (or the screen's
+        // edges). So the visited marks of a run are all set or all clear, and
+        // a run is told by its first pixel: the span is found by looking for
+        // the border colour alone, and a neighbouring row's runs are pushed
+        // once each. Where the paint is the border colour, painted runs read
+        // as border and are skipped, as their marks would have them skipped.
         void FillSpan(int x, int y)
         {
+            const auto rowStart = static_cast<std::size_t>(y * ScreenWidth);
+            const std::uint8_t* const row = pixels.data() + rowStart;
             int left = x;
-            while (left > 0 && Open(left - 1, y))
+            while (left > 0 && row[left - 1] != border)
                 --left;
-            int right = x;
-            while (right < ScreenWidth - 1 && Open(right + 1, y))
-                ++right;
-            for (int column = left; column <= right; ++column) {
-                auto at = static_cast<std::size_t>(y * ScreenWidth + column);
-                visited[at] = 1;
-                pixels[at] = paint;
-            }
+            const int right = EndOfRun(row, x, ScreenWidth - 1);
+            const auto count = static_cast<std::size_t>(right - left + 1);
+            std::memset(&visited[rowStart + static_cast<std::size_t>(left)], 1, count);
+            std::memset(pixels.data() + rowStart + left, paint, count);
             if (y > 0) {
                 ClearVisitedRow(y - 1);
                 PushRuns(left, right, y - 1);
@@ -86,15 +86,29 @@ namespace {
             }
         }
 
-        // One seed for each run of open pixels of row y between left and right.
+        // The last column, at most last, of the non-border run that column
+        // from (not a border pixel) begins.
+        [[nodiscard]] int EndOfRun(const std::uint8_t* row, int from, int last) const
+        {
+            const void* found = std::memchr(row + from, border, static_cast<std::size_t>(last - from + 1));
+            return found == nullptr ? last : static_cast<int>(static_cast<const std::uint8_t*>(found) - row) - 1;
+        }
+
+        // One seed for each run of row y, between left and right, that is
+        // neither border nor visited, at its first pixel in that stretch.
         void PushRuns(int left, int right, int y)
         {
-            bool inRun = false;
-            for (int column = left; column <= right; ++column) {
-                bool open = Open(column, y);
-                if (open && !inRun)
+            const auto rowStart = static_cast<std::size_t>(y * ScreenWidth);
+            const std::uint8_t* const row = pixels.data() + rowStart;
+            int column = left;
+            while (column <= right) {
+                while (column <= right && row[column] == border)
+                    ++column;
+                if (column > right)
+                    break;
+                if (visited[rowStart + static_cast<std::size_t>(column)] == 0)
                     seeds.push_back(y * ScreenWidth + column);
-                inRun = open;
+                column = EndOfRun(row, column, right) + 2;
             }
         }
     };

@@ -387,6 +387,9 @@ private:
     void FillRow(int y, int x1, int x2, int colour);
     // Sets the pixels y1..y2 of column x (y1 <= y2), clipped to the screen.
     void FillColumn(int x, int y1, int y2, int colour);
+    // DrawBox's four edges one by one, each clipped to the screen; kept out
+    // of line so that the box wholly on the screen is drawn by a leaf.
+    void DrawClippedBox(int x1, int y1, int x2, int y2, int colour);
     // The text screen's attribute for the current colours.
     [[nodiscard]] std::uint8_t TextAttribute() const;
     // Writes a run of characters from the cursor on and advances it past

@@ -255,5 +255,83 @@ namespace {
         EXPECT_EQ(machine.ReadPixel(638, 100), 4) << "the far end of the corridor";
     }
 
+    // Every pixel reachable from the seed by horizontal and vertical steps
+    // over pixels not of the border colour, found one pixel at a time.
+    std::vector<bool> ReachableFrom(const PixelArray& pixels, int x, int y, int border)
+    {
+        std::vector<bool> reached(pixels.size(), false);
+        std::vector<int> stack { y * ScreenWidth + x };
+        reached[static_cast<std::size_t>(stack.back())] = true;
+        while (!stack.empty()) {
+            int at = stack.back();
+            stack.pop_back();
+            int ax = at % ScreenWidth;
+            int ay = at / ScreenWidth;
+            const int steps[4][2] = { { -1, 0 }, { 1, 0 }, { 0, -1 }, { 0, 1 } };
+            for (const auto& step : steps) {
+                int nx = ax + step[0];
+                int ny = ay + step[1];
+                if (nx < 0 || nx >= ScreenWidth || ny < 0 || ny >= ScreenHeight)
+                    continue;
+                auto next = static_cast<std::size_t>(ny * ScreenWidth + nx);
+                if (!reached[next] && pixels[next] != border) {
+                    reached[next] = true;
+                    stack.push_back(static_cast<int>(next));
+                }
+            }
+        }
+        return reached;
+    }
+
+    // Screens of scattered pixels, the border colour at several densities
+    // (near one in two the regions are mazes of every shape) and the paint
+    // colour among the rest: the fill paints exactly the pixels a pixel by
+    // pixel search reaches, and leaves every other pixel as it was.
+    TEST_F(Drawing, FloodFillPaintsExactlyTheReachablePixels)
+    {
+        struct Case {
+            const char* name;
+            int borderPercent;
+            int paint, border;
+            int x, y;
+        };
+        const std::vector<Case> cases {
+            { "sparse border", 10, 9, 3, 320, 100 },
+            { "maze", 40, 0, 10, 5, 5 },
+            { "dense maze", 48, 4, 15, 600, 190 },
+            { "paint is the border colour", 35, 6, 6, 100, 40 },
+            { "seed at a corner", 30, 1, 2, 639, 199 },
+        };
+        unsigned state = 12345;
+        auto next = [&state](unsigned range) {
+            state = state * 1103515245U + 12345U;
+            return (state >> 16) % range;
+        };
+        for (const Case& fill : cases) {
+            for (int y = 0; y < ScreenHeight; ++y) {
+                for (int x = 0; x < ScreenWidth; ++x) {
+                    int colour
+                        = static_cast<int>(next(100)) < fill.borderPercent ? fill.border : static_cast<int>(next(16));
+                    if (colour == fill.border && static_cast<int>(next(100)) >= fill.borderPercent)
+                        colour = fill.paint;
+                    machine.DrawLine(x, y, x, y, colour);
+                }
+            }
+            machine.DrawLine(fill.x, fill.y, fill.x, fill.y, fill.border == 0 ? 1 : 0);
+            const PixelArray before = *machine.CurrentFrame().pixels;
+            const std::vector<bool> reached = ReachableFrom(before, fill.x, fill.y, fill.border);
+            machine.FloodFill(fill.x, fill.y, fill.paint, fill.border);
+            const PixelArray& after = *machine.CurrentFrame().pixels;
+            int painted = 0;
+            for (std::size_t at = 0; at < after.size(); ++at) {
+                int expected = reached[at] ? fill.paint : before[at];
+                painted += reached[at] ? 1 : 0;
+                ASSERT_EQ(after[at], expected)
+                    << fill.name << ": (" << at % ScreenWidth << ", " << at / ScreenWidth << ")";
+            }
+            EXPECT_GT(painted, 50) << fill.name << ": the region is more than a few pixels";
+        }
+    }
+
 } // namespace
 } // namespace zorvano
