@@ -186,5 +186,56 @@ namespace {
         EXPECT_EQ(count.humanScore + count.computerScore, 0);
     }
 
+    // The count read straight from the pixel array, against ReadCell cell by
+    // cell, on boards laid out and with a column or a row moved off the
+    // screen, where every read of it finds -1.
+    TEST_F(Board, CountCellsAgreesWithReadCellOnAndOffTheScreen)
+    {
+        std::array<std::string, 14> rows;
+        rows.fill(std::string(23, 'B'));
+        rows[0] = "RRRWWL" + std::string(17, 'B');
+        rows[6] = std::string(11, 'W') + "R" + std::string(11, 'L');
+        rows[13] = std::string(22, 'R') + "W";
+        scene.LayOut(rows);
+        struct Case {
+            const char* name;
+            std::array<int, 51>* table;
+            std::size_t index;
+            int edge;
+            CellCount expected;
+        };
+        Case cases[] = {
+            { "laid out", nullptr, 0, 0, { 26, 14, true } },
+            { "column 23 beyond the right", &game.ColumnX, 23, 700, { 26, 13, true } },
+            { "column 1 left of the screen", &game.ColumnX, 1, -5, { 24, 13, true } },
+            { "row 14 below the screen", &game.RowY, 14, 250, { 4, 13, true } },
+        };
+        for (Case& c : cases) {
+            int kept = 0;
+            if (c.table != nullptr) {
+                kept = (*c.table)[c.index];
+                (*c.table)[c.index] = c.edge;
+            }
+            CellCount read;
+            for (int column = 1; column <= 23; ++column) {
+                for (int row = 1; row <= 14; ++row) {
+                    const int colour = ReadCell(game, column, row);
+                    read.humanScore += colour == 4 ? 1 : 0;
+                    read.computerScore += colour == 15 ? 1 : 0;
+                    read.anyBlankCell = read.anyBlankCell || colour == 9;
+                }
+            }
+            const CellCount count = CountCells(game);
+            EXPECT_EQ(count.humanScore, c.expected.humanScore) << c.name;
+            EXPECT_EQ(count.computerScore, c.expected.computerScore) << c.name;
+            EXPECT_EQ(count.anyBlankCell, c.expected.anyBlankCell) << c.name;
+            EXPECT_EQ(count.humanScore, read.humanScore) << c.name;
+            EXPECT_EQ(count.computerScore, read.computerScore) << c.name;
+            EXPECT_EQ(count.anyBlankCell, read.anyBlankCell) << c.name;
+            if (c.table != nullptr)
+                (*c.table)[c.index] = kept;
+        }
+    }
+
 } // namespace
 } // namespace zorvano
