@@ -38,6 +38,10 @@ MoveChoice RateCells(const CellTable& totals, const CellTable& cellWeight)
     for (int column = 1; column <= BoardColumns; ++column) {
         if (columnMax[static_cast<std::size_t>(column - 1)] < lowest)
             continue;
+        // Room for a column's cells at once, so the list grows seldom: it is
+        // built at every turn of the computer's.
+        if (choice.shortlist.empty())
+            choice.shortlist.reserve(BoardRowCount);
         const int first = RecordNumber(column, 1);
         for (int row = 1; row <= BoardRowCount; ++row) {
             const int record = first + row - 1;
@@ -50,6 +54,8 @@ MoveChoice RateCells(const CellTable& totals, const CellTable& cellWeight)
         if (candidate.weight >= choice.maxWeight)
             choice.maxWeight = candidate.weight;
     }
+    if (!choice.shortlist.empty())
+        choice.finalList.reserve(choice.shortlist.size());
     for (const Candidate& candidate : choice.shortlist) {
         if (candidate.weight == choice.maxWeight)
             choice.finalList.push_back(candidate);
