@@ -2,6 +2,7 @@
 // empty board and its edge lines, and reads and puts at and beyond the edge.
 #include "board/board_rows.hpp"
 #include "board/cells.hpp"
+#include "board/cursor_box.hpp"
 #include "support/scene.hpp"
 
 #include <gtest/gtest.h>
@@ -234,6 +235,38 @@ namespace {
             EXPECT_EQ(count.anyBlankCell, read.anyBlankCell) << c.name;
             if (c.table != nullptr)
                 (*c.table)[c.index] = kept;
+        }
+    }
+
+    // The cursor box inside a cell's frame, the board's corner cells and
+    // cells beyond the edge tables or before them, against the outline drawn
+    // at the corners written out.
+    TEST_F(Board, CursorBoxLiesInsideTheCellsEdges)
+    {
+        struct Case {
+            int column;
+            int row;
+            int x1, y1, x2, y2;
+        };
+        const Case cases[] = {
+            { 1, 1, 32, 27, 52, 34 },
+            { 23, 14, 582, 170, 602, 177 },
+            { 24, 15, 607, 181, -3, 188 },
+            { 49, 2, 2, 38, -3, 45 },
+            { 50, 2, 2, 38, -3, 45 },
+            { -1, 1, 2, 27, -3, 34 },
+            { 5, -1, 132, 2, 152, -2 },
+        };
+        for (const Case& c : cases) {
+            Scene drawn;
+            drawn.BuildBoard();
+            DrawCursorBox(drawn.game, c.column, c.row, 12);
+            Scene expected;
+            expected.BuildBoard();
+            expected.machine.DrawBox(c.x1, c.y1, c.x2, c.y2, 12);
+            EXPECT_EQ(
+                drawn.machine.CaptureImage(0, 0, 639, 199).pixels, expected.machine.CaptureImage(0, 0, 639, 199).pixels)
+                << "cell " << c.column << "," << c.row;
         }
     }
 
