@@ -57,10 +57,8 @@ void MarkLastMove(Game& game, std::vector<MarkedCell> cells)
     Publish(game);
 }
 
-void MarkLegalCells(Game& game)
+void detail::MarkLegalCellsNow(Game& game)
 {
-    if (!game.aids.enabled)
-        return;
     const CellTable totals = CaptureTotals(game, Mover::Red);
     std::vector<MarkedCell> legal;
     for (int column = 1; column <= BoardColumns; ++column) {

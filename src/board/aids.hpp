@@ -21,9 +21,18 @@ namespace zorvano {
 // earlier move's) until the human's next placement.
 void MarkLastMove(Game& game, std::vector<MarkedCell> cells);
 
+namespace detail {
+    // MarkLegalCells with the aids enabled.
+    void MarkLegalCellsNow(Game& game);
+} // namespace detail
 // The human is to move: every blank cell where a red placement captures is
-// marked. Nothing is read when the aids are not enabled.
-void MarkLegalCells(Game& game);
+// marked. Nothing is read when the aids are not enabled. The test is inline:
+// it comes at every key of the human's turn, and the aids are mostly off.
+inline void MarkLegalCells(Game& game)
+{
+    if (game.aids.enabled)
+        detail::MarkLegalCellsNow(game);
+}
 
 // The board changes under the marks (a placement, a redrawn or emptied
 // board, the result box): no cell is marked any more.

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 namespace zorvano {
 
@@ -81,14 +82,31 @@ void CaptureBoardRows(Game& game)
     // strings might, for all the compiler knows, change the screen): the
     // snapshot is taken at every placement of the human's.
     const Machine& machine = game.machine;
+    const std::uint8_t* const pixels = machine.CurrentFrame().pixels->data();
     std::array<int, static_cast<std::size_t>(BoardRowCount)> sampleY {};
-    for (int row = 1; row <= BoardRowCount; ++row)
-        sampleY[static_cast<std::size_t>(row - 1)] = RowEdge(game, row) + 1;
+    std::array<const std::uint8_t*, static_cast<std::size_t>(BoardRowCount)> rowStart {};
+    bool rowsOnScreen = true;
+    for (int row = 1; row <= BoardRowCount; ++row) {
+        const int y = RowEdge(game, row) + 1;
+        const auto at = static_cast<std::size_t>(row - 1);
+        sampleY[at] = y;
+        rowsOnScreen = rowsOnScreen && static_cast<unsigned>(y) < unsigned { ScreenHeight };
+        rowStart[at] = rowsOnScreen ? pixels + static_cast<std::ptrdiff_t>(y) * ScreenWidth : pixels;
+    }
     for (int column = 1; column <= BoardColumns; ++column) {
         const int x = ColumnEdge(game, column) + 1;
         std::array<char, static_cast<std::size_t>(BoardRowCount)> letters {};
-        for (std::size_t row = 0; row < letters.size(); ++row)
-            letters[row] = LetterOfPixel(machine.ReadPixel(x, sampleY[row]));
+        if (rowsOnScreen && static_cast<unsigned>(x) < unsigned { ScreenWidth }) {
+            // Every sample point of the column lies on the screen, where
+            // ReadPixel is the byte of the pixel array at y x ScreenWidth + x:
+            // the bytes are read straight from the array, without
+            // ReadPixel's test of the bounds at every cell.
+            for (std::size_t row = 0; row < letters.size(); ++row)
+                letters[row] = LetterOfPixel(rowStart[row][x]);
+        } else {
+            for (std::size_t row = 0; row < letters.size(); ++row)
+                letters[row] = LetterOfPixel(machine.ReadPixel(x, sampleY[row]));
+        }
         // Of the same length at every snapshot after the first, so the
         // letters are copied over the string's own and it is never built
         // again.

@@ -136,9 +136,16 @@ namespace {
         explicit ColumnMasks(const Game& game)
             : board(game)
         {
-            // ReadCell's sample points, each row's looked up once.
-            for (int row = 0; row < RingRows; ++row)
-                sampleY[static_cast<std::size_t>(row)] = RowEdge(game, row) + 1;
+            // ReadCell's sample points, each row's looked up once, and where
+            // each row starts in the pixel array.
+            const std::uint8_t* const pixels = game.machine.CurrentFrame().pixels->data();
+            for (int row = 0; row < RingRows; ++row) {
+                const int y = RowEdge(game, row) + 1;
+                const auto at = static_cast<std::size_t>(row);
+                sampleY[at] = y;
+                rowsOnScreen = rowsOnScreen && static_cast<unsigned>(y) < unsigned { ScreenHeight };
+                rowStart[at] = rowsOnScreen ? pixels + static_cast<std::ptrdiff_t>(y) * ScreenWidth : pixels;
+            }
         }
         void LoadAll()
         {
@@ -166,8 +173,17 @@ namespace {
             // The three masks side by side in one word, each row's colour
             // added with one look-up and no branch.
             std::uint64_t lanes = 0;
-            for (int row = 0; row < RingRows; ++row)
-                lanes |= LanesOf(board.machine.ReadPixel(x, sampleY[static_cast<std::size_t>(row)])) << row;
+            if (rowsOnScreen && static_cast<unsigned>(x) < unsigned { ScreenWidth }) {
+                // Every sample point of the column lies on the screen, where
+                // ReadPixel is the byte of the pixel array at y x ScreenWidth
+                // + x: the bytes are read straight from the array, without
+                // ReadPixel's test of the bounds at every cell.
+                for (int row = 0; row < RingRows; ++row)
+                    lanes |= LanesOf(rowStart[static_cast<std::size_t>(row)][x]) << row;
+            } else {
+                for (int row = 0; row < RingRows; ++row)
+                    lanes |= LanesOf(board.machine.ReadPixel(x, sampleY[static_cast<std::size_t>(row)])) << row;
+            }
             const auto redMask = static_cast<std::uint32_t>(lanes >> RedLane) & LaneBits;
             const auto whiteMask = static_cast<std::uint32_t>(lanes >> WhiteLane) & LaneBits;
             blank[column] = static_cast<std::uint32_t>(lanes) & BoardRowBits;
@@ -200,6 +216,10 @@ namespace {
         }
         const Game& board;
         std::array<int, RingRows> sampleY {};
+        // Where each row's sample points lie in the pixel array, while every
+        // row's lies on the screen.
+        std::array<const std::uint8_t*, RingRows> rowStart {};
+        bool rowsOnScreen = true;
         // Bit c for column c read.
         std::uint32_t loaded = 0;
         // The piece colours shown on the ring of the columns read.

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <tuple>
 
 namespace zorvano {
@@ -46,17 +47,41 @@ CellCount CountCells(Game& game)
     // ReadCell's sample points, each row's and each column's looked up once
     // a call: the cells are counted after every move.
     std::array<int, BoardRowCount> sampleY {};
-    for (int row = 1; row <= BoardRowCount; ++row)
-        sampleY[static_cast<std::size_t>(row - 1)] = RowEdge(game, row) + 1;
+    std::array<int, BoardColumns> sampleX {};
+    bool onScreen = true;
+    for (int row = 1; row <= BoardRowCount; ++row) {
+        const int y = RowEdge(game, row) + 1;
+        sampleY[static_cast<std::size_t>(row - 1)] = y;
+        onScreen = onScreen && static_cast<unsigned>(y) < unsigned { ScreenHeight };
+    }
+    for (int column = 1; column <= BoardColumns; ++column) {
+        const int x = ColumnEdge(game, column) + 1;
+        sampleX[static_cast<std::size_t>(column - 1)] = x;
+        onScreen = onScreen && static_cast<unsigned>(x) < unsigned { ScreenWidth };
+    }
     // The cells of each colour, counted without a branch on the colour: the
     // pieces lie at random, and a mispredicted branch on every cell costs
     // more than the read. A pixel holds 0..15 and a point off the screen
     // reads -1, so colour + 1 always falls inside the table.
     std::array<int, std::tuple_size_v<decltype(StandardPalette)> + 1> cellsOfColour {};
-    for (int column = 1; column <= BoardColumns; ++column) {
-        const int x = ColumnEdge(game, column) + 1;
-        for (const int y : sampleY)
-            ++cellsOfColour[static_cast<std::size_t>(game.machine.ReadPixel(x, y) + 1)];
+    if (onScreen) {
+        // Every sample point lies on the screen, where ReadPixel is the byte
+        // of the pixel array at y x ScreenWidth + x: the bytes are read
+        // straight from the array, each row's start found once, without
+        // ReadPixel's test of the bounds at every cell.
+        const std::uint8_t* const pixels = game.machine.CurrentFrame().pixels->data();
+        std::array<const std::uint8_t*, BoardRowCount> rowStart {};
+        for (std::size_t row = 0; row < rowStart.size(); ++row)
+            rowStart[row] = pixels + static_cast<std::ptrdiff_t>(sampleY[row]) * ScreenWidth;
+        for (const int x : sampleX) {
+            for (const std::uint8_t* const start : rowStart)
+                ++cellsOfColour[std::size_t { start[x] } + 1];
+        }
+    } else {
+        for (const int x : sampleX) {
+            for (const int y : sampleY)
+                ++cellsOfColour[static_cast<std::size_t>(game.machine.ReadPixel(x, y) + 1)];
+        }
     }
     // Each of the three states has exactly one colour.
     return CellCount {

@@ -1,8 +1,8 @@
 // The key table of the human's turn, in the order the keys are tested.
 #include "controls/command_keys.hpp"
 
-#include <algorithm>
 #include <array>
+#include <cstddef>
 
 namespace zorvano {
 
@@ -31,15 +31,34 @@ namespace {
         { Command::CursorUp, 72, { 0, 0 } },
     } };
 
+    // The entry of each scan code in CommandKeys, plus one; 0 for a scan
+    // code no entry has. No two entries share a scan code, so the one entry
+    // a scan code finds is the first that could match, and a search of the
+    // table in its order gives the same command: the key is looked up at
+    // every key of the human's turn.
+    constexpr int ScanCodes = 256;
+    constexpr std::array<unsigned char, ScanCodes> EntryOfScanCode = [] {
+        std::array<unsigned char, ScanCodes> entries {};
+        for (std::size_t entry = 0; entry < CommandKeys.size(); ++entry) {
+            const auto scanCode = static_cast<std::size_t>(CommandKeys[entry].scanCode);
+            if (entries.at(scanCode) != 0)
+                throw "two keys share a scan code";
+            entries.at(scanCode) = static_cast<unsigned char>(entry + 1);
+        }
+        return entries;
+    }();
+
 } // namespace
 
 Command CommandOfKey(int character, int scanCode)
 {
-    const auto key = std::find_if(CommandKeys.begin(), CommandKeys.end(), [&](const CommandKey& candidate) {
-        return candidate.scanCode == scanCode
-            && (candidate.characters[0] == character || candidate.characters[1] == character);
-    });
-    return key == CommandKeys.end() ? Command::None : key->command;
+    if (static_cast<unsigned>(scanCode) >= unsigned { ScanCodes })
+        return Command::None;
+    const int entry = EntryOfScanCode[static_cast<std::size_t>(scanCode)];
+    if (entry == 0)
+        return Command::None;
+    const CommandKey& key = CommandKeys[static_cast<std::size_t>(entry - 1)];
+    return key.characters[0] == character || key.characters[1] == character ? key.command : Command::None;
 }
 
 } // namespace zorvano

@@ -89,6 +89,46 @@ namespace {
         EXPECT_EQ(game.BoardRows[5], "BBNBBBBBBBBBBB");
     }
 
+    // The snapshot read straight from the pixel array, against ReadCell's
+    // letters (BoardLetters), with the edges where they are and with a
+    // column or a row moved off the screen, whose cells all read N.
+    TEST_F(Letters, CaptureAgreesWithReadCellOnAndOffTheScreen)
+    {
+        DrawMixedPosition(scene, 0);
+        struct Case {
+            const char* name;
+            std::array<int, 51>* table;
+            std::size_t index;
+            int edge;
+            std::size_t column;
+            const char* letters;
+        };
+        Case cases[] = {
+            { "on the screen", nullptr, 0, 0, 23, "RBBBBBBBBBBBBW" },
+            { "column 23 beyond the right", &game.ColumnX, 23, 700, 23, "NNNNNNNNNNNNNN" },
+            { "column 1 left of the screen", &game.ColumnX, 1, -9, 1, "NNNNNNNNNNNNNN" },
+            { "row 14 below the screen", &game.RowY, 14, 199, 22, "WBBBBBWBBBBBBN" },
+        };
+        for (Case& c : cases) {
+            int kept = 0;
+            if (c.table != nullptr) {
+                kept = (*c.table)[c.index];
+                (*c.table)[c.index] = c.edge;
+            }
+            CaptureBoardRows(game);
+            EXPECT_EQ(game.BoardRows[c.column], c.letters) << c.name;
+            const BoardLetterRows read = BoardLetters(game);
+            for (std::size_t column = 1; column <= 23; ++column) {
+                std::string expected;
+                for (const std::string& row : read)
+                    expected += row[column - 1];
+                EXPECT_EQ(game.BoardRows[column], expected) << c.name << ", column " << column;
+            }
+            if (c.table != nullptr)
+                (*c.table)[c.index] = kept;
+        }
+    }
+
     TEST(BoardRowsRoundTrip, RedrawGivesBackTheBoardPixelForPixel)
     {
         for (const int grid : { 0, 1, 2, 3, 4 }) {

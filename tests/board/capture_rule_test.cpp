@@ -265,6 +265,50 @@ namespace {
         EXPECT_EQ(EntryOf(CaptureTotals(game, Mover::Red), 3, 2), 13);
     }
 
+    // A column or a row whose edge lies off the screen reads -1 at every
+    // cell, as ReadPixel gives there: the totals of every blank cell still
+    // agree with CaptureTotal cell by cell.
+    TEST_F(CaptureRule, CaptureTotalsAgreesWithCaptureTotalWithAnEdgeOffTheScreen)
+    {
+        struct Case {
+            const char* name;
+            std::array<int, 51>* table;
+            std::size_t index;
+            int edge;
+            int redAt2x14;
+        };
+        Case cases[] = {
+            { "column 24 beyond the right", &game.ColumnX, 24, 700, 1 },
+            { "column 1 left of the screen", &game.ColumnX, 1, -30, 1 },
+            { "row 15 below the screen", &game.RowY, 15, 250, 1 },
+            { "row 13 below the screen", &game.RowY, 13, 200, 0 },
+        };
+        // Red at (2, 12), white at (2, 13): red captures from (2, 14) only
+        // while row 13 reads as the board.
+        BoardLetterRows rows = Scattered(11, "BBBRRRWWWL");
+        rows[11][1] = 'R';
+        rows[12][1] = 'W';
+        rows[13][1] = 'B';
+        for (Case& c : cases) {
+            scene.LayOut(rows);
+            const int kept = (*c.table)[c.index];
+            (*c.table)[c.index] = c.edge;
+            const CellTable red = CaptureTotals(game, Mover::Red);
+            const CellTable white = CaptureTotals(game, Mover::White);
+            EXPECT_EQ(EntryOf(red, 2, 14) > 0 ? 1 : 0, c.redAt2x14) << c.name;
+            for (int column = 1; column <= 23; ++column) {
+                for (int row = 1; row <= 14; ++row) {
+                    const bool blank = StateOfColour(ReadCell(game, column, row)) == CellState::Blank;
+                    EXPECT_EQ(EntryOf(red, column, row), blank ? CaptureTotal(game, column, row, Mover::Red) : 0)
+                        << c.name << ": red at " << column << "," << row;
+                    EXPECT_EQ(EntryOf(white, column, row), blank ? CaptureTotal(game, column, row, Mover::White) : 0)
+                        << c.name << ": white at " << column << "," << row;
+                }
+            }
+            (*c.table)[c.index] = kept;
+        }
+    }
+
     TEST_F(CaptureRule, CaptureTotalsReadsJustOffTheGridAsCaptureTotalDoes)
     {
         // Above row 1 a read lands on pixel row 1 of the screen, left of

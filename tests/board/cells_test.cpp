@@ -2,6 +2,7 @@
 // empty board and its edge lines, and reads and puts at and beyond the edge.
 #include "board/board_rows.hpp"
 #include "board/cells.hpp"
+#include "board/cursor_box.hpp"
 #include "support/scene.hpp"
 
 #include <gtest/gtest.h>
@@ -184,6 +185,89 @@ namespace {
         EXPECT_EQ(scene.Letters()[1][1], 'N');
         const CellCount count = CountCells(game);
         EXPECT_EQ(count.humanScore + count.computerScore, 0);
+    }
+
+    // The count read straight from the pixel array, against ReadCell cell by
+    // cell, on boards laid out and with a column or a row moved off the
+    // screen, where every read of it finds -1.
+    TEST_F(Board, CountCellsAgreesWithReadCellOnAndOffTheScreen)
+    {
+        std::array<std::string, 14> rows;
+        rows.fill(std::string(23, 'B'));
+        rows[0] = "RRRWWL" + std::string(17, 'B');
+        rows[6] = std::string(11, 'W') + "R" + std::string(11, 'L');
+        rows[13] = std::string(22, 'R') + "W";
+        scene.LayOut(rows);
+        struct Case {
+            const char* name;
+            std::array<int, 51>* table;
+            std::size_t index;
+            int edge;
+            CellCount expected;
+        };
+        Case cases[] = {
+            { "laid out", nullptr, 0, 0, { 26, 14, true } },
+            { "column 23 beyond the right", &game.ColumnX, 23, 700, { 26, 13, true } },
+            { "column 1 left of the screen", &game.ColumnX, 1, -5, { 24, 13, true } },
+            { "row 14 below the screen", &game.RowY, 14, 250, { 4, 13, true } },
+        };
+        for (Case& c : cases) {
+            int kept = 0;
+            if (c.table != nullptr) {
+                kept = (*c.table)[c.index];
+                (*c.table)[c.index] = c.edge;
+            }
+            CellCount read;
+            for (int column = 1; column <= 23; ++column) {
+                for (int row = 1; row <= 14; ++row) {
+                    const int colour = ReadCell(game, column, row);
+                    read.humanScore += colour == 4 ? 1 : 0;
+                    read.computerScore += colour == 15 ? 1 : 0;
+                    read.anyBlankCell = read.anyBlankCell || colour == 9;
+                }
+            }
+            const CellCount count = CountCells(game);
+            EXPECT_EQ(count.humanScore, c.expected.humanScore) << c.name;
+            EXPECT_EQ(count.computerScore, c.expected.computerScore) << c.name;
+            EXPECT_EQ(count.anyBlankCell, c.expected.anyBlankCell) << c.name;
+            EXPECT_EQ(count.humanScore, read.humanScore) << c.name;
+            EXPECT_EQ(count.computerScore, read.computerScore) << c.name;
+            EXPECT_EQ(count.anyBlankCell, read.anyBlankCell) << c.name;
+            if (c.table != nullptr)
+                (*c.table)[c.index] = kept;
+        }
+    }
+
+    // The cursor box inside a cell's frame, the board's corner cells and
+    // cells beyond the edge tables or before them, against the outline drawn
+    // at the corners written out.
+    TEST_F(Board, CursorBoxLiesInsideTheCellsEdges)
+    {
+        struct Case {
+            int column;
+            int row;
+            int x1, y1, x2, y2;
+        };
+        const Case cases[] = {
+            { 1, 1, 32, 27, 52, 34 },
+            { 23, 14, 582, 170, 602, 177 },
+            { 24, 15, 607, 181, -3, 188 },
+            { 49, 2, 2, 38, -3, 45 },
+            { 50, 2, 2, 38, -3, 45 },
+            { -1, 1, 2, 27, -3, 34 },
+            { 5, -1, 132, 2, 152, -2 },
+        };
+        for (const Case& c : cases) {
+            Scene drawn;
+            drawn.BuildBoard();
+            DrawCursorBox(drawn.game, c.column, c.row, 12);
+            Scene expected;
+            expected.BuildBoard();
+            expected.machine.DrawBox(c.x1, c.y1, c.x2, c.y2, 12);
+            EXPECT_EQ(
+                drawn.machine.CaptureImage(0, 0, 639, 199).pixels, expected.machine.CaptureImage(0, 0, 639, 199).pixels)
+                << "cell " << c.column << "," << c.row;
+        }
     }
 
 } // namespace

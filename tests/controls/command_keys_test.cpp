@@ -66,6 +66,9 @@ namespace {
             { "Escape", 27, 1, Command::None },
             { "F1", 0, 59, Command::None },
             { "nothing at all", 0, 0, Command::None },
+            { "a scan code below 0", 'T', -1, Command::None },
+            { "a scan code past a byte", 'T', 256 + 20, Command::None },
+            { "the space bar's scan code past a byte", ' ', 1024 + 57, Command::None },
         };
         for (const Case& c : cases)
             EXPECT_EQ(CommandOfKey(c.character, c.scanCode), c.command) << c.name;
