@@ -398,13 +398,22 @@ void ReportWriter::AddGame(const GameRecord& record)
 
 const std::string& ReportWriter::JsonLengthText(double ticks)
 {
+    // A tune's notes mostly follow one another at the same length, so the
+    // length met last is tried first. No two kept lengths are equal (one is
+    // kept only when none equal to it is), so the text found is the same
+    // whichever is tried first.
+    if (lengthsMet > 0 && lengthTexts[lastLength].first == ticks)
+        return lengthTexts[lastLength].second;
     const std::size_t kept = std::min(lengthsMet, LengthsKept);
     for (std::size_t i = 0; i < kept; ++i) {
-        if (lengthTexts[i].first == ticks)
+        if (lengthTexts[i].first == ticks) {
+            lastLength = i;
             return lengthTexts[i].second;
+        }
     }
     // A new length takes the place of the one kept longest.
-    auto& [value, text] = lengthTexts[lengthsMet++ % LengthsKept];
+    lastLength = lengthsMet++ % LengthsKept;
+    auto& [value, text] = lengthTexts[lastLength];
     value = ticks;
     text = JsonLength(ticks);
     return text;
@@ -424,13 +433,16 @@ void ReportWriter::AppendJsonSound(std::string& out, const SoundEvent& sound, bo
         std::memcpy(at, piece.data(), piece.size());
         at += piece.size();
     };
+    // Appended by its length: the string's append of two pointers goes the
+    // long way of a general replace.
+    const auto flush = [&out, &text, &at] { out.append(text.data(), static_cast<std::size_t>(at - text.data())); };
     if (comma)
         put(",");
     put("{\"tick\":");
     at = std::to_chars(at, end, sound.startPit / PitCountsPerTick).ptr;
     if (sound.kind == SoundEvent::Kind::Bell) {
         put(",\"bell\":true}");
-        out.append(text.data(), at);
+        flush();
         return;
     }
     put(",\"hz\":");
@@ -440,10 +452,10 @@ void ReportWriter::AppendJsonSound(std::string& out, const SoundEvent& sound, bo
     if (length.size() < static_cast<std::size_t>(end - at)) {
         put(length);
         put("}");
-        out.append(text.data(), at);
+        flush();
         return;
     }
-    out.append(text.data(), at);
+    flush();
     out += length;
     out += '}';
 }

@@ -142,6 +142,8 @@ private:
     static constexpr std::size_t LengthsKept = 8;
     std::array<std::pair<double, std::string>, LengthsKept> lengthTexts {};
     std::size_t lengthsMet = 0;
+    // Where the length met last stands.
+    std::size_t lastLength = 0;
     Items sounds {};
     Items games {};
     std::string failure {};
