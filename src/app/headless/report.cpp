@@ -396,36 +396,43 @@ void ReportWriter::AddGame(const GameRecord& record)
     games.Settle();
 }
 
-const std::string& ReportWriter::JsonLengthText(double ticks)
+const std::string& ReportWriter::JsonToneTail(int frequencyHz, double ticks)
 {
-    // A tune's notes mostly follow one another at the same length, so the
-    // length met last is tried first. No two kept lengths are equal (one is
-    // kept only when none equal to it is), so the text found is the same
-    // whichever is tried first.
-    if (lengthsMet > 0 && lengthTexts[lastLength].first == ticks)
-        return lengthTexts[lastLength].second;
-    const std::size_t kept = std::min(lengthsMet, LengthsKept);
+    // A tune's notes mostly follow one another at the same pitch and
+    // length, so the tone met last is tried first. No two kept tones are
+    // equal (one is kept only when none equal to it is), so the text found
+    // is the same whichever is tried first.
+    const auto same
+        = [frequencyHz, ticks](const ToneTail& tail) { return tail.frequencyHz == frequencyHz && tail.ticks == ticks; };
+    if (tonesMet > 0 && same(toneTails[lastTone]))
+        return toneTails[lastTone].text;
+    const std::size_t kept = std::min(tonesMet, TonesKept);
     for (std::size_t i = 0; i < kept; ++i) {
-        if (lengthTexts[i].first == ticks) {
-            lastLength = i;
-            return lengthTexts[i].second;
+        if (same(toneTails[i])) {
+            lastTone = i;
+            return toneTails[i].text;
         }
     }
-    // A new length takes the place of the one kept longest.
-    lastLength = lengthsMet++ % LengthsKept;
-    auto& [value, text] = lengthTexts[lastLength];
-    value = ticks;
-    text = JsonLength(ticks);
-    return text;
+    // A new tone takes the place of the one kept longest.
+    lastTone = tonesMet++ % TonesKept;
+    ToneTail& tail = toneTails[lastTone];
+    tail.frequencyHz = frequencyHz;
+    tail.ticks = ticks;
+    tail.text = ",\"hz\":";
+    AppendWhole(tail.text, frequencyHz);
+    tail.text += ",\"ticks\":";
+    tail.text += JsonLength(ticks);
+    tail.text += '}';
+    return tail.text;
 }
 
 void ReportWriter::AppendJsonSound(std::string& out, const SoundEvent& sound, bool comma)
 {
     // A game makes thousands of sounds: each is put together in a buffer of
     // its own and appended at once, rather than piece by piece onto the
-    // report's text, every piece checked for room. The pieces and two whole
-    // numbers come to at most 55 characters; the length's text goes in too
-    // when there is room for it.
+    // report's text, every piece checked for room. The pieces and the tick
+    // come to at most 43 characters; the tone's text goes in too when there
+    // is room for it.
     std::array<char, 96> text;
     char* at = text.data();
     char* const end = text.data() + text.size();
@@ -445,19 +452,15 @@ void ReportWriter::AppendJsonSound(std::string& out, const SoundEvent& sound, bo
         flush();
         return;
     }
-    put(",\"hz\":");
-    at = std::to_chars(at, end, sound.frequencyHz).ptr;
-    put(",\"ticks\":");
-    const std::string& length = JsonLengthText(sound.durationTicks);
-    if (length.size() < static_cast<std::size_t>(end - at)) {
-        put(length);
-        put("}");
+    // The pitch and the length, with the closing brace.
+    const std::string& tail = JsonToneTail(sound.frequencyHz, sound.durationTicks);
+    if (tail.size() <= static_cast<std::size_t>(end - at)) {
+        put(tail);
         flush();
         return;
     }
     flush();
-    out += length;
-    out += '}';
+    out += tail;
 }
 
 void ReportWriter::WriteHead(std::ostream& out, const Report& head) const
