@@ -426,6 +426,43 @@ const std::string& ReportWriter::JsonToneTail(int frequencyHz, double ticks)
     return tail.text;
 }
 
+void ReportWriter::MoveTickTextTo(std::uint64_t tick)
+{
+    // The sounds come in the order of their ticks, mostly a few ticks
+    // apart: the difference is added to the last tick's digits from the
+    // right, and the carry stops after a digit or two. Any other step makes
+    // the text afresh.
+    constexpr std::uint64_t LargestStep = 1'000'000;
+    if (tick < tickText.value || tick - tickText.value >= LargestStep) {
+        tickText.size = static_cast<std::size_t>(
+            std::to_chars(tickText.digits.data(), tickText.digits.data() + tickText.digits.size(), tick).ptr
+            - tickText.digits.data());
+        tickText.value = tick;
+        return;
+    }
+    std::uint64_t add = tick - tickText.value;
+    std::size_t digit = tickText.size;
+    while (add != 0) {
+        if (digit == 0) {
+            // One more digit in front; the number still fits, being the tick.
+            std::memmove(tickText.digits.data() + 1, tickText.digits.data(), tickText.size);
+            tickText.digits[0] = '0';
+            ++tickText.size;
+            digit = 1;
+        }
+        --digit;
+        const auto sum = static_cast<unsigned>(tickText.digits[digit] - '0') + static_cast<unsigned>(add % 10);
+        add /= 10;
+        if (sum >= 10) {
+            tickText.digits[digit] = static_cast<char>('0' + sum - 10);
+            ++add;
+        } else {
+            tickText.digits[digit] = static_cast<char>('0' + sum);
+        }
+    }
+    tickText.value = tick;
+}
+
 void ReportWriter::AppendJsonSound(std::string& out, const SoundEvent& sound, bool comma)
 {
     // A game makes thousands of sounds: each is put together in a buffer of
@@ -446,7 +483,8 @@ void ReportWriter::AppendJsonSound(std::string& out, const SoundEvent& sound, bo
     if (comma)
         put(",");
     put("{\"tick\":");
-    at = std::to_chars(at, end, sound.startPit / PitCountsPerTick).ptr;
+    MoveTickTextTo(sound.startPit / PitCountsPerTick);
+    put(std::string_view(tickText.digits.data(), tickText.size));
     if (sound.kind == SoundEvent::Kind::Bell) {
         put(",\"bell\":true}");
         flush();

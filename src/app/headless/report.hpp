@@ -150,6 +150,13 @@ private:
     std::size_t tonesMet = 0;
     // Where the tone met last stands.
     std::size_t lastTone = 0;
+    // The last sound's tick and its decimal text, the next one's made from it.
+    struct TickText {
+        std::uint64_t value = 0;
+        std::array<char, 20> digits { '0' };
+        std::size_t size = 1;
+    };
+    TickText tickText {};
     Items sounds {};
     Items games {};
     std::string failure {};
@@ -157,6 +164,7 @@ private:
     void WriteHead(std::ostream& out, const Report& head) const;
     void AppendJsonSound(std::string& out, const SoundEvent& sound, bool comma);
     [[nodiscard]] const std::string& JsonToneTail(int frequencyHz, double ticks);
+    void MoveTickTextTo(std::uint64_t tick);
 };
 
 } // namespace zorvano
