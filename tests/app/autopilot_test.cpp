@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -240,6 +241,65 @@ namespace {
         EXPECT_EQ(ScreenText(machine, 13, 31, 20), "ANOTHER GAME (Y/N) ?");
         EXPECT_EQ(ScreenText(machine, 22, 77, 4), "  ? ");
         EXPECT_EQ(ScreenText(machine, 25, 1, 4), "| AL");
+    }
+
+    TEST(AutopilotScreen, ScreenTextMemoReadsAsScreenTextDoes)
+    {
+        // The memo answers from the lines it kept only while their pixels
+        // stay the same: after every change below, on the lines the
+        // autopilot reads and others, it must read what ScreenText reads,
+        // and see a change in any pixel row of any cell.
+        test::Scene scene;
+        scene.BuildBoard();
+        Machine& machine = scene.machine;
+        ScreenTextMemo memo;
+        struct Change {
+            const char* what;
+            std::function<void()> apply;
+        };
+        const auto print = [&machine](int foreground, int background, int row, int column, const char* text) {
+            machine.SetColours(foreground, background);
+            machine.MoveTextCursor(row, column);
+            machine.PrintLine(text);
+        };
+        const std::vector<Change> changes {
+            { "the empty screen", [] {} },
+            { "a prompt", [&] { print(14, 0, 2, 40, " FLIP COIN?  <H>eads <T>ails"); } },
+            { "the same prompt again", [] {} },
+            { "another prompt in its place", [&] { print(14, 0, 2, 38, "SAVE SCORE TO DISK (Y/N)?    "); } },
+            { "the first prompt back", [&] { print(14, 0, 2, 38, "   FLIP COIN?  <H>eads <T>ails"); } },
+            { "another ink", [&] { print(12, 0, 2, 38, "   FLIP COIN?  <H>eads <T>ails"); } },
+            { "a cell's top pixel row", [&] { machine.FillBox(8 * 45, 8, 8 * 45 + 7, 8, 12); } },
+            { "a cell's bottom pixel row", [&] { machine.FillBox(8 * 46, 15, 8 * 46 + 2, 15, 9); } },
+            { "the line's last cell", [&] { machine.FillBox(8 * 79, 12, 8 * 79 + 7, 12, 3); } },
+            { "a line lower down", [&] { print(15, 4, 13, 31, "ANOTHER GAME (Y/N) ?"); } },
+            { "the line lower down cleared", [&] { machine.FillBox(8 * 30, 8 * 12, 8 * 51 - 1, 8 * 13 - 1, 0); } },
+            { "the text screen", [&] { machine.SetTextScreen(); } },
+            { "text on the text screen", [&] { print(7, 0, 2, 40, "FLIP COIN?"); } },
+            { "the graphics screen again", [&] { machine.SetGraphicsScreen(); } },
+        };
+        struct Line {
+            int row;
+            int first;
+            int count;
+        };
+        const std::vector<Line> lines { { 2, 36, 45 }, { 13, 31, 20 }, { 2, 38, 10 }, { 25, 75, 10 } };
+        for (const Change& change : changes) {
+            change.apply();
+            // Twice: once as it finds the line, once from what it kept.
+            for (int round = 0; round < 2; ++round) {
+                for (const Line& line : lines) {
+                    EXPECT_EQ(memo.Read(machine, line.row, line.first, line.count),
+                        ScreenText(machine, line.row, line.first, line.count))
+                        << change.what << ", row " << line.row << " from column " << line.first << ", round " << round;
+                }
+            }
+        }
+        print(14, 0, 2, 40, " FLIP COIN?  <H>eads <T>ails");
+        EXPECT_EQ(memo.Read(machine, 2, 40, 10), " FLIP COIN");
+        machine.FillBox(8 * 41, 12, 8 * 48 - 1, 12, 0);
+        EXPECT_EQ(memo.Read(machine, 2, 40, 10), ScreenText(machine, 2, 40, 10));
+        EXPECT_NE(memo.Read(machine, 2, 40, 10), " FLIP COIN") << "a pixel row of the letters is gone";
     }
 
     struct PromptCase {

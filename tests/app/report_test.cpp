@@ -186,6 +186,38 @@ namespace {
         }
     }
 
+    TEST(ReportJson, WritesEveryTickWholeWhateverStepLedToIt)
+    {
+        // Each sound's tick after the last one's, in steps small and large,
+        // carried over one digit or many, into a digit more, and back.
+        const std::uint64_t ticks[] = { 0, 0, 7, 9, 10, 99, 100, 1099, 1100, 999'999, 1'000'000, 1'999'998, 2'000'001,
+            5, 12'345'678'909'999, 12'345'678'910'001, 12'345'678'910'000, 99'999'999'999'999, 100'000'000'000'001,
+            281'474'976'710'655 };
+        const char* const expected[] = { "{\"tick\":0,", "{\"tick\":0,", "{\"tick\":7,", "{\"tick\":9,",
+            "{\"tick\":10,", "{\"tick\":99,", "{\"tick\":100,", "{\"tick\":1099,", "{\"tick\":1100,",
+            "{\"tick\":999999,", "{\"tick\":1000000,", "{\"tick\":1999998,", "{\"tick\":2000001,", "{\"tick\":5,",
+            "{\"tick\":12345678909999,", "{\"tick\":12345678910001,", "{\"tick\":12345678910000,",
+            "{\"tick\":99999999999999,", "{\"tick\":100000000000001,", "{\"tick\":281474976710655," };
+        static_assert(std::size(ticks) == std::size(expected));
+        Report report = SampleReport();
+        report.sounds.emplace();
+        for (std::size_t i = 0; i < std::size(ticks); ++i) {
+            report.sounds->push_back({ .kind = i % 3 == 2 ? SoundEvent::Kind::Bell : SoundEvent::Kind::Tone,
+                .startPit = ticks[i] * PitCountsPerTick + PitCountsPerTick - 1,
+                .frequencyHz = 440,
+                .durationTicks = 1 });
+        }
+        const std::string json = ReportJson(report);
+        std::size_t at = json.find("\"sounds\":[");
+        for (std::size_t i = 0; i < std::size(ticks); ++i) {
+            at = json.find("{\"tick\":", at);
+            ASSERT_NE(at, std::string::npos);
+            const std::size_t comma = json.find(',', at);
+            EXPECT_EQ(json.substr(at, comma + 1 - at), expected[i]) << "sound " << i;
+            at = comma;
+        }
+    }
+
     // A tone a tick, each with a pitch of its own, and a bell every
     // thousandth tick.
     void AddSounds(ReportWriter& writer, int first, int count)

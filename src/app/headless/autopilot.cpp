@@ -380,6 +380,37 @@ std::string ScreenText(const Machine& machine, int row, int first, int count)
     return text;
 }
 
+const std::string& ScreenTextMemo::Read(const Machine& machine, int row, int first, int count)
+{
+    if (machine.Mode() != ScreenMode::Graphics || row < 1 || row > TextRows || first < 1 || count < 1
+        || first + count - 1 > TextColumns) {
+        unkept = ScreenText(machine, row, first, count);
+        return unkept;
+    }
+    const PixelArray& pixels = *machine.CurrentFrame().pixels;
+    const auto width = static_cast<std::size_t>(count * 8);
+    const auto start = static_cast<std::size_t>((row - 1) * 8 * ScreenWidth + (first - 1) * 8);
+    for (const Line& line : lines) {
+        if (line.row != row || line.first != first || line.count != count)
+            continue;
+        bool same = true;
+        for (std::size_t y = 0; y < 8 && same; ++y)
+            same = std::memcmp(&pixels[start + y * ScreenWidth], &line.pixels[y * width], width) == 0;
+        if (same)
+            return line.text;
+    }
+    // A new line takes the place of the one kept longest.
+    Line& line = lines[linesMet++ % LinesKept];
+    line.row = row;
+    line.first = first;
+    line.count = count;
+    line.pixels.resize(8 * width);
+    for (std::size_t y = 0; y < 8; ++y)
+        std::memcpy(&line.pixels[y * width], &pixels[start + y * ScreenWidth], width);
+    line.text = ScreenText(machine, row, first, count);
+    return line.text;
+}
+
 bool ResultBoxShown(const Machine& machine)
 {
     // Corners of the green edge: no cell image ever has colour 10 there.
@@ -489,13 +520,13 @@ void Autopilot::LookInto(ScreenLook& look)
     if (CellsCleared(machine, 2, MessageFirstColumn, messageLength))
         look.messageLine.assign(static_cast<std::size_t>(messageLength), ' ');
     else
-        look.messageLine = ScreenText(machine, 2, MessageFirstColumn, messageLength);
+        look.messageLine = lineTexts.Read(machine, 2, MessageFirstColumn, messageLength);
     look.resultBox = ResultBoxShown(machine);
     // The panel's cyan edge and black inside at its top-left corner.
     if (machine.ReadPixel(55, 36) == 3 && machine.ReadPixel(80, 47) == 0)
-        look.tableLine = ScreenText(machine, 21, 26, static_cast<int>(TableLine.size()));
+        look.tableLine = lineTexts.Read(machine, 21, 26, static_cast<int>(TableLine.size()));
     if (look.resultBox)
-        look.anotherGameLine = ScreenText(machine, 13, 31, static_cast<int>(AnotherPrompt.size()));
+        look.anotherGameLine = lineTexts.Read(machine, 13, 31, static_cast<int>(AnotherPrompt.size()));
 }
 
 void Autopilot::OnIdle()

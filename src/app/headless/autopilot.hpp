@@ -89,6 +89,33 @@ struct ScreenLook {
 // Reads text row 1..25 from column first for count cells.
 [[nodiscard]] std::string ScreenText(const Machine& machine, int row, int first, int count);
 
+// ScreenText with the lines it has read remembered: a line whose cells'
+// pixels are all as they were at an earlier read reads as it did then, since
+// on the graphics screen a cell's text is a matter of its pixels and the font
+// alone. The prompts come back game after game, and the font is slow to
+// search. Any other line (the text screen, cells off the screen) is read
+// afresh.
+class ScreenTextMemo {
+public:
+    // The text of ScreenText(machine, row, first, count), valid until the
+    // next read.
+    [[nodiscard]] const std::string& Read(const Machine& machine, int row, int first, int count);
+
+private:
+    struct Line {
+        int row = 0;
+        int first = 0;
+        int count = 0;
+        // The cells' pixel rows, one after another.
+        std::vector<std::uint8_t> pixels {};
+        std::string text {};
+    };
+    static constexpr std::size_t LinesKept = 8;
+    std::array<Line, LinesKept> lines {};
+    std::size_t linesMet = 0;
+    std::string unkept {};
+};
+
 // True when the green edge of the game-over box is on the screen.
 [[nodiscard]] bool ResultBoxShown(const Machine& machine);
 
@@ -151,6 +178,7 @@ private:
     using LabelPixels = std::array<std::uint8_t, static_cast<std::size_t>(LabelWidth * 8)>;
     LabelPixels labelPixels {};
     std::optional<std::string> labelText {};
+    ScreenTextMemo lineTexts {};
 
     [[nodiscard]] ScreenLook Look();
     void LookInto(ScreenLook& into);

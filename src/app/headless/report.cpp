@@ -396,27 +396,80 @@ void ReportWriter::AddGame(const GameRecord& record)
     games.Settle();
 }
 
-const std::string& ReportWriter::JsonLengthText(double ticks)
+const std::string& ReportWriter::JsonToneTail(int frequencyHz, double ticks)
 {
-    const std::size_t kept = std::min(lengthsMet, LengthsKept);
+    // A tune's notes mostly follow one another at the same pitch and
+    // length, so the tone met last is tried first. No two kept tones are
+    // equal (one is kept only when none equal to it is), so the text found
+    // is the same whichever is tried first.
+    const auto same
+        = [frequencyHz, ticks](const ToneTail& tail) { return tail.frequencyHz == frequencyHz && tail.ticks == ticks; };
+    if (tonesMet > 0 && same(toneTails[lastTone]))
+        return toneTails[lastTone].text;
+    const std::size_t kept = std::min(tonesMet, TonesKept);
     for (std::size_t i = 0; i < kept; ++i) {
-        if (lengthTexts[i].first == ticks)
-            return lengthTexts[i].second;
+        if (same(toneTails[i])) {
+            lastTone = i;
+            return toneTails[i].text;
+        }
     }
-    // A new length takes the place of the one kept longest.
-    auto& [value, text] = lengthTexts[lengthsMet++ % LengthsKept];
-    value = ticks;
-    text = JsonLength(ticks);
-    return text;
+    // A new tone takes the place of the one kept longest.
+    lastTone = tonesMet++ % TonesKept;
+    ToneTail& tail = toneTails[lastTone];
+    tail.frequencyHz = frequencyHz;
+    tail.ticks = ticks;
+    tail.text = ",\"hz\":";
+    AppendWhole(tail.text, frequencyHz);
+    tail.text += ",\"ticks\":";
+    tail.text += JsonLength(ticks);
+    tail.text += '}';
+    return tail.text;
+}
+
+void ReportWriter::MoveTickTextTo(std::uint64_t tick)
+{
+    // The sounds come in the order of their ticks, mostly a few ticks
+    // apart: the difference is added to the last tick's digits from the
+    // right, and the carry stops after a digit or two. Any other step makes
+    // the text afresh.
+    constexpr std::uint64_t LargestStep = 1'000'000;
+    if (tick < tickText.value || tick - tickText.value >= LargestStep) {
+        tickText.size = static_cast<std::size_t>(
+            std::to_chars(tickText.digits.data(), tickText.digits.data() + tickText.digits.size(), tick).ptr
+            - tickText.digits.data());
+        tickText.value = tick;
+        return;
+    }
+    std::uint64_t add = tick - tickText.value;
+    std::size_t digit = tickText.size;
+    while (add != 0) {
+        if (digit == 0) {
+            // One more digit in front; the number still fits, being the tick.
+            std::memmove(tickText.digits.data() + 1, tickText.digits.data(), tickText.size);
+            tickText.digits[0] = '0';
+            ++tickText.size;
+            digit = 1;
+        }
+        --digit;
+        const auto sum = static_cast<unsigned>(tickText.digits[digit] - '0') + static_cast<unsigned>(add % 10);
+        add /= 10;
+        if (sum >= 10) {
+            tickText.digits[digit] = static_cast<char>('0' + sum - 10);
+            ++add;
+        } else {
+            tickText.digits[digit] = static_cast<char>('0' + sum);
+        }
+    }
+    tickText.value = tick;
 }
 
 void ReportWriter::AppendJsonSound(std::string& out, const SoundEvent& sound, bool comma)
 {
     // A game makes thousands of sounds: each is put together in a buffer of
     // its own and appended at once, rather than piece by piece onto the
-    // report's text, every piece checked for room. The pieces and two whole
-    // numbers come to at most 55 characters; the length's text goes in too
-    // when there is room for it.
+    // report's text, every piece checked for room. The pieces and the tick
+    // come to at most 43 characters; the tone's text goes in too when there
+    // is room for it.
     std::array<char, 96> text;
     char* at = text.data();
     char* const end = text.data() + text.size();
@@ -424,28 +477,28 @@ void ReportWriter::AppendJsonSound(std::string& out, const SoundEvent& sound, bo
         std::memcpy(at, piece.data(), piece.size());
         at += piece.size();
     };
+    // Appended by its length: the string's append of two pointers goes the
+    // long way of a general replace.
+    const auto flush = [&out, &text, &at] { out.append(text.data(), static_cast<std::size_t>(at - text.data())); };
     if (comma)
         put(",");
     put("{\"tick\":");
-    at = std::to_chars(at, end, sound.startPit / PitCountsPerTick).ptr;
+    MoveTickTextTo(sound.startPit / PitCountsPerTick);
+    put(std::string_view(tickText.digits.data(), tickText.size));
     if (sound.kind == SoundEvent::Kind::Bell) {
         put(",\"bell\":true}");
-        out.append(text.data(), at);
+        flush();
         return;
     }
-    put(",\"hz\":");
-    at = std::to_chars(at, end, sound.frequencyHz).ptr;
-    put(",\"ticks\":");
-    const std::string& length = JsonLengthText(sound.durationTicks);
-    if (length.size() < static_cast<std::size_t>(end - at)) {
-        put(length);
-        put("}");
-        out.append(text.data(), at);
+    // The pitch and the length, with the closing brace.
+    const std::string& tail = JsonToneTail(sound.frequencyHz, sound.durationTicks);
+    if (tail.size() <= static_cast<std::size_t>(end - at)) {
+        put(tail);
+        flush();
         return;
     }
-    out.append(text.data(), at);
-    out += length;
-    out += '}';
+    flush();
+    out += tail;
 }
 
 void ReportWriter::WriteHead(std::ostream& out, const Report& head) const

@@ -136,19 +136,35 @@ private:
 
     bool json = false;
     bool keepSounds = true;
-    // The JSON texts of the tone lengths met lately, each beside its length:
-    // a game plays a handful of lengths over and over, and the JSON
-    // library's text of a number takes long to make.
-    static constexpr std::size_t LengthsKept = 8;
-    std::array<std::pair<double, std::string>, LengthsKept> lengthTexts {};
-    std::size_t lengthsMet = 0;
+    // The JSON texts of the tones met lately (from the pitch on: ",\"hz\":100,
+    // \"ticks\":0.2}"), each beside its pitch and length: a game plays a
+    // handful of tones over and over, and the JSON library's text of a
+    // number takes long to make.
+    struct ToneTail {
+        int frequencyHz = 0;
+        double ticks = 0;
+        std::string text {};
+    };
+    static constexpr std::size_t TonesKept = 8;
+    std::array<ToneTail, TonesKept> toneTails {};
+    std::size_t tonesMet = 0;
+    // Where the tone met last stands.
+    std::size_t lastTone = 0;
+    // The last sound's tick and its decimal text, the next one's made from it.
+    struct TickText {
+        std::uint64_t value = 0;
+        std::array<char, 20> digits { '0' };
+        std::size_t size = 1;
+    };
+    TickText tickText {};
     Items sounds {};
     Items games {};
     std::string failure {};
 
     void WriteHead(std::ostream& out, const Report& head) const;
     void AppendJsonSound(std::string& out, const SoundEvent& sound, bool comma);
-    [[nodiscard]] const std::string& JsonLengthText(double ticks);
+    [[nodiscard]] const std::string& JsonToneTail(int frequencyHz, double ticks);
+    void MoveTickTextTo(std::uint64_t tick);
 };
 
 } // namespace zorvano
