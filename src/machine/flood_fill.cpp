@@ -45,7 +45,9 @@ namespace {
         // fill. A row of it is cleared when the fill first comes near it
         // (its own row or the next one up or down), before anything reads
         // it: the game fills boxes a few dozen rows high, not the screen.
-        std::unique_ptr<std::uint8_t[]> visited = std::make_unique_for_overwrite<std::uint8_t[]>(pixels.size());
+        // Left uninitialised by new[] without braces (the page's C++ library
+        // has no make_unique_for_overwrite).
+        std::unique_ptr<std::uint8_t[]> visited { new std::uint8_t[pixels.size()] };
         std::array<bool, ScreenHeight> visitedRowCleared {};
         std::vector<int> seeds;
 
