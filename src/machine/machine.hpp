@@ -29,6 +29,7 @@
 namespace zorvano {
 
 class Host;
+struct HostEvent;
 
 inline constexpr int ScreenWidth = 640;
 inline constexpr int ScreenHeight = 200;
@@ -415,6 +416,8 @@ private:
     // Moves every event the host holds into the keyboard buffer and the
     // mouse state, without waiting. Throws ProgramQuit.
     void TakeInEvents();
+    // One event of TakeInEvents.
+    void TakeInEvent(const HostEvent& event);
     // The pointer as it was last presented, so that a move or a show of the
     // pointer alone is shown too.
     bool presentedPointerVisible = false;

@@ -50,28 +50,35 @@ void Machine::Serve(std::uint64_t deadlinePit, WaitReason reason)
     TakeInEvents();
 }
 
+// Most calls find no event at all: the handling of one is kept out of the
+// loop, so that a call that finds none saves and restores only the registers
+// the loop needs. The events are handled one by one in the same order.
 void Machine::TakeInEvents()
 {
-    while (std::optional<HostEvent> event = host.NextEvent()) {
-        switch (event->kind) {
-        case HostEvent::Kind::Key:
-            if (std::optional<Keystroke> keystroke = TranslateKey(event->key);
-                keystroke && keyBuffer.size() < KeyBufferCapacity)
-                keyBuffer.push_back(*keystroke);
-            break;
-        case HostEvent::Kind::PointerMoved:
-            MovePointer(event->x, event->y);
-            break;
-        case HostEvent::Kind::ButtonPressed:
-            // Without a driver nobody counts the presses.
-            if (host.MouseButtonCount() > 0)
-                mousePresses[event->button == MouseButton::Left ? 0 : 1] += 1;
-            break;
-        case HostEvent::Kind::ButtonReleased:
-            break;
-        case HostEvent::Kind::Quit:
-            throw ProgramQuit {};
-        }
+    while (std::optional<HostEvent> event = host.NextEvent())
+        TakeInEvent(*event);
+}
+
+[[gnu::noinline]] void Machine::TakeInEvent(const HostEvent& event)
+{
+    switch (event.kind) {
+    case HostEvent::Kind::Key:
+        if (std::optional<Keystroke> keystroke = TranslateKey(event.key);
+            keystroke && keyBuffer.size() < KeyBufferCapacity)
+            keyBuffer.push_back(*keystroke);
+        break;
+    case HostEvent::Kind::PointerMoved:
+        MovePointer(event.x, event.y);
+        break;
+    case HostEvent::Kind::ButtonPressed:
+        // Without a driver nobody counts the presses.
+        if (host.MouseButtonCount() > 0)
+            mousePresses[event.button == MouseButton::Left ? 0 : 1] += 1;
+        break;
+    case HostEvent::Kind::ButtonReleased:
+        break;
+    case HostEvent::Kind::Quit:
+        throw ProgramQuit {};
     }
 }
 
