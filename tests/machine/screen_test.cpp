@@ -293,6 +293,35 @@ namespace {
             ASSERT_EQ(buffer.planes[byte], expected[byte]) << "plane " << byte / 16000 << ", byte " << byte % 16000;
     }
 
+    // Every pixel of the screen in a colour that changes from pixel to pixel
+    // and row to row, so that every bit of every plane byte, and both bytes
+    // of each pair the planes are written in, are seen; each expected plane
+    // byte is gathered bit by bit from the colours as they were drawn.
+    TEST(Screen, SaveScreenWritesEveryPlaneBitOfAWholeScreenOfColours)
+    {
+        test::Scene scene;
+        Machine& machine = scene.machine;
+        const auto colourAt = [](int x, int y) { return (x * 7 + y * 13 + x * y / 5) % 16; };
+        for (int y = 0; y < 200; ++y) {
+            for (int x = 0; x < 640; ++x)
+                machine.FillBox(x, y, x, y, colourAt(x, y));
+        }
+        ScreenBuffer buffer;
+        machine.SaveScreen(buffer);
+
+        std::array<std::uint8_t, 64000> expected {};
+        for (int plane = 0; plane < 4; ++plane) {
+            for (int y = 0; y < 200; ++y) {
+                for (int x = 0; x < 640; ++x) {
+                    if ((colourAt(x, y) >> plane & 1) != 0)
+                        expected[static_cast<std::size_t>(plane * 16000 + y * 80 + x / 8)] |= 0x80 >> (x % 8);
+                }
+            }
+        }
+        for (std::size_t byte = 0; byte < expected.size(); ++byte)
+            ASSERT_EQ(buffer.planes[byte], expected[byte]) << "plane " << byte / 16000 << ", byte " << byte % 16000;
+    }
+
     TEST(Screen, CurrentFrameShowsTheModeAndThePointer)
     {
         test::Scene scene(HeadlessHost::Options { .mouseButtons = 2 });
