@@ -94,8 +94,13 @@ void SessionHost::Present(const Frame& frame)
 {
     // The machine presents before a wait whenever the screen has changed,
     // so between two presents the screen is as the first one left it.
-    if (game)
+    if (game) {
+        // A watched game's screenshots and reports are taken from its
+        // machine's own frame, never from the headless host's copy, so the
+        // copy (some hundred thousand presents in thirty games) is skipped.
         WatchScreen();
+        return;
+    }
     headless.Present(frame);
 }
 
