@@ -7,7 +7,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <tuple>
 
 namespace zorvano {
 
@@ -19,6 +18,20 @@ namespace {
     constexpr int ColumnPitch = 25;
     constexpr int FirstRowY = 25;
     constexpr int RowPitch = 11;
+
+    // CountCells's lanes: bit 0 of each colour's 16-bit count in one word.
+    constexpr int BlankLane = 0;
+    constexpr int RedLane = 16;
+    constexpr int WhiteLane = 32;
+    static_assert(BoardColumns * BoardRowCount < 0x10000, "a lane holds the count of every cell");
+    // What a pixel's colour adds to the lanes, by the colour's low byte.
+    constexpr std::array<std::uint64_t, 256> CountLanes = [] {
+        std::array<std::uint64_t, 256> lanes {};
+        lanes[BlankColour] = std::uint64_t { 1 } << BlankLane;
+        lanes[RedPieceColour] = std::uint64_t { 1 } << RedLane;
+        lanes[WhitePieceColour] = std::uint64_t { 1 } << WhiteLane;
+        return lanes;
+    }();
 
 } // namespace
 
@@ -59,11 +72,15 @@ CellCount CountCells(Game& game)
         sampleX[static_cast<std::size_t>(column - 1)] = x;
         onScreen = onScreen && static_cast<unsigned>(x) < unsigned { ScreenWidth };
     }
-    // The cells of each colour, counted without a branch on the colour: the
-    // pieces lie at random, and a mispredicted branch on every cell costs
-    // more than the read. A pixel holds 0..15 and a point off the screen
-    // reads -1, so colour + 1 always falls inside the table.
-    std::array<int, std::tuple_size_v<decltype(StandardPalette)> + 1> cellsOfColour {};
+    // The cells of each colour, counted without a branch on the colour and
+    // without a store: the pieces lie at random, so a branch on every cell
+    // would be mispredicted often, and a table of counters in memory makes
+    // each increment wait for the last one of the same colour. Each colour
+    // adds 1 to its own 16-bit lane of one word kept in a register (322
+    // cells fit a lane), any other colour adds 0. A pixel holds a byte and
+    // a point off the screen reads -1, so the colour's low byte picks the
+    // entry without a compare (-1 picks entry 255, which adds nothing).
+    std::uint64_t lanes = 0;
     if (onScreen) {
         // Every sample point lies on the screen, where ReadPixel is the byte
         // of the pixel array at y x ScreenWidth + x: the bytes are read
@@ -75,19 +92,20 @@ CellCount CountCells(Game& game)
             rowStart[row] = pixels + static_cast<std::ptrdiff_t>(sampleY[row]) * ScreenWidth;
         for (const int x : sampleX) {
             for (const std::uint8_t* const start : rowStart)
-                ++cellsOfColour[std::size_t { start[x] } + 1];
+                lanes += CountLanes[start[x]];
         }
     } else {
-        for (const int x : sampleX) {
-            for (const int y : sampleY)
-                ++cellsOfColour[static_cast<std::size_t>(game.machine.ReadPixel(x, y) + 1)];
+        for (const int y : sampleY) {
+            for (const int x : sampleX)
+                lanes += CountLanes[static_cast<unsigned>(game.machine.ReadPixel(x, y)) & 0xFFU];
         }
     }
+    const auto laneCount = [lanes](int lane) { return static_cast<int>(lanes >> lane & 0xFFFFU); };
     // Each of the three states has exactly one colour.
     return CellCount {
-        .humanScore = cellsOfColour[RedPieceColour + 1],
-        .computerScore = cellsOfColour[WhitePieceColour + 1],
-        .anyBlankCell = cellsOfColour[BlankColour + 1] != 0,
+        .humanScore = laneCount(RedLane),
+        .computerScore = laneCount(WhiteLane),
+        .anyBlankCell = laneCount(BlankLane) != 0,
     };
 }
 
