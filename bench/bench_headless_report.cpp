@@ -110,6 +110,36 @@
 // (PutImage), the cursor box drawn and taken off (DrawBox, 5,900 times a
 // game, most of it the calls' own cost), the session's copy of the cells
 // under the result box at every present, and the text printed (PrintLine).
+//
+// After three more rounds over the whole game: the computer's rating and
+// RedCanMove's search from column masks of the board's colours (all the
+// runs of a column followed together), the board's sample points read
+// straight from the pixel array wherever they lie on the screen (the cells
+// counted, the take-back snapshot, the masks), the cells counted in 16-bit
+// lanes of one register word (a table of counters in memory made every
+// increment wait for the store before it), images put and boxes drawn in
+// blocks after one clip test, text put out in runs with each character's
+// masks made once, the flood fill by spans, the autopilot's look at the
+// board read once a wait into 64-bit column words, the places under the
+// result box found once, a scripted key kept as a plain step, the frame no
+// longer copied into the headless host at every present, and each sound's
+// JSON text kept by pitch and length: 454.7 million instructions before,
+// 227.0 million after without the log; 514.5 and 244.7 million with it
+// (callgrind as above). The tree before these rounds and the tree after,
+// in turns, six runs each of this program with 1000, at a load average of
+// 2.6 falling to 1.8: without the log a median of 1.556 ms a game before
+// (1.464 to 2.022) and 0.956 ms after (0.906 to 0.991); with it 1.788 ms
+// (1.738 to 1.811) and 1.109 ms (1.061 to 1.515). Right after, --runs 3
+// 100 3000: without the log 0.923 and 0.901 ms a game (0.901 to 0.989),
+// with it 1.166 and 1.068 ms (1.052 to 1.172); peak memory 4.2 to 5.1 MiB,
+// a report of 346.5 MiB for 3000 games with the log. The goals are met,
+// with a margin of a tenth without the log; on a slow minute of this
+// machine the same work has taken a third longer. About 0.15 ms a game is
+// the kernel's: the fsync of every saved score table and of its folder
+// (which stays: nothing saved may be lost) and the file probes before it;
+// the same run with its folder on a memory file system takes 0.02 to 0.05
+// ms of kernel time a game. What is left is flat again: the autopilot's look
+// at the board, the rating, the session's watch, the cursor box, PutImage.
 #include "app/headless/runner.hpp"
 
 #include <algorithm>
