@@ -208,14 +208,14 @@ bool RunBatch(const std::filesystem::path& folder, int games, bool sounds, Figur
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-} // namespace
-
 // The middle one of the sorted values (the lower middle for an even count).
 double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[(values.size() - 1) / 2];
 }
+
+} // namespace
 
 int main(int argc, char** argv)
 {

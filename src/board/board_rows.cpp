@@ -82,7 +82,7 @@ void CaptureBoardRows(Game& game)
     // strings might, for all the compiler knows, change the screen): the
     // snapshot is taken at every placement of the human's.
     const Machine& machine = game.machine;
-    const std::uint8_t* const pixels = machine.CurrentFrame().pixels->data();
+    const std::uint8_t* const pixels = machine.Pixels().data();
     std::array<int, static_cast<std::size_t>(BoardRowCount)> sampleY {};
     std::array<const std::uint8_t*, static_cast<std::size_t>(BoardRowCount)> rowStart {};
     bool rowsOnScreen = true;

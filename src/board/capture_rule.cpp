@@ -138,7 +138,7 @@ namespace {
         {
             // ReadCell's sample points, each row's looked up once, and where
             // each row starts in the pixel array.
-            const std::uint8_t* const pixels = game.machine.CurrentFrame().pixels->data();
+            const std::uint8_t* const pixels = game.machine.Pixels().data();
             for (int row = 0; row < RingRows; ++row) {
                 const int y = RowEdge(game, row) + 1;
                 const auto at = static_cast<std::size_t>(row);
@@ -179,10 +179,10 @@ namespace {
                 // + x: the bytes are read straight from the array, without
                 // ReadPixel's test of the bounds at every cell.
                 for (int row = 0; row < RingRows; ++row)
-                    lanes |= LanesOf(rowStart[static_cast<std::size_t>(row)][x]) << row;
+                    lanes |= LanesOfColour(rowStart[static_cast<std::size_t>(row)][x]) << row;
             } else {
                 for (int row = 0; row < RingRows; ++row)
-                    lanes |= LanesOf(board.machine.ReadPixel(x, sampleY[static_cast<std::size_t>(row)])) << row;
+                    lanes |= LanesOfColour(board.machine.ReadPixel(x, sampleY[static_cast<std::size_t>(row)])) << row;
             }
             const auto redMask = static_cast<std::uint32_t>(lanes >> RedLane) & LaneBits;
             const auto whiteMask = static_cast<std::uint32_t>(lanes >> WhiteLane) & LaneBits;
@@ -197,23 +197,7 @@ namespace {
         }
         // Bit 0 of a lane for row 0: Blank's lane first, then red's, then
         // white's.
-        static constexpr int RedLane = 16;
-        static constexpr int WhiteLane = 32;
         static constexpr std::uint32_t LaneBits = (std::uint32_t { 1 } << RingRows) - 1;
-        // The lane bit of a colour, 0 for any colour but the three. A pixel
-        // holds a byte and a point off the screen reads -1, so the colour's
-        // low byte picks the entry without a compare (-1 picks entry 255).
-        static std::uint64_t LanesOf(int colour)
-        {
-            static constexpr std::array<std::uint64_t, 256> Lanes = [] {
-                std::array<std::uint64_t, 256> lanes {};
-                lanes[BlankColour] = 1;
-                lanes[RedPieceColour] = std::uint64_t { 1 } << RedLane;
-                lanes[WhitePieceColour] = std::uint64_t { 1 } << WhiteLane;
-                return lanes;
-            }();
-            return Lanes[static_cast<std::size_t>(static_cast<unsigned>(colour) & 0xFFU)];
-        }
         const Game& board;
         std::array<int, RingRows> sampleY {};
         // Where each row's sample points lie in the pixel array, while every

@@ -19,19 +19,7 @@ namespace {
     constexpr int FirstRowY = 25;
     constexpr int RowPitch = 11;
 
-    // CountCells's lanes: bit 0 of each colour's 16-bit count in one word.
-    constexpr int BlankLane = 0;
-    constexpr int RedLane = 16;
-    constexpr int WhiteLane = 32;
     static_assert(BoardColumns * BoardRowCount < 0x10000, "a lane holds the count of every cell");
-    // What a pixel's colour adds to the lanes, by the colour's low byte.
-    constexpr std::array<std::uint64_t, 256> CountLanes = [] {
-        std::array<std::uint64_t, 256> lanes {};
-        lanes[BlankColour] = std::uint64_t { 1 } << BlankLane;
-        lanes[RedPieceColour] = std::uint64_t { 1 } << RedLane;
-        lanes[WhitePieceColour] = std::uint64_t { 1 } << WhiteLane;
-        return lanes;
-    }();
 
 } // namespace
 
@@ -86,18 +74,18 @@ CellCount CountCells(Game& game)
         // of the pixel array at y x ScreenWidth + x: the bytes are read
         // straight from the array, each row's start found once, without
         // ReadPixel's test of the bounds at every cell.
-        const std::uint8_t* const pixels = game.machine.CurrentFrame().pixels->data();
+        const std::uint8_t* const pixels = game.machine.Pixels().data();
         std::array<const std::uint8_t*, BoardRowCount> rowStart {};
         for (std::size_t row = 0; row < rowStart.size(); ++row)
             rowStart[row] = pixels + static_cast<std::ptrdiff_t>(sampleY[row]) * ScreenWidth;
         for (const int x : sampleX) {
             for (const std::uint8_t* const start : rowStart)
-                lanes += CountLanes[start[x]];
+                lanes += LanesOfColour(start[x]);
         }
     } else {
         for (const int y : sampleY) {
             for (const int x : sampleX)
-                lanes += CountLanes[static_cast<unsigned>(game.machine.ReadPixel(x, y)) & 0xFFU];
+                lanes += LanesOfColour(game.machine.ReadPixel(x, y));
         }
     }
     const auto laneCount = [lanes](int lane) { return static_cast<int>(lanes >> lane & 0xFFFFU); };

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 namespace zorvano {
 
@@ -60,6 +61,28 @@ namespace detail {
 {
     const auto& letters = detail::LettersOfColours;
     return static_cast<unsigned>(colour) < letters.size() ? letters[static_cast<std::size_t>(colour)] : 'N';
+}
+
+// The three states' colours as one bit each in its own 16-bit lane of a word
+// (Blank in bit 0, Red in bit 16, White in bit 32), 0 for any other colour;
+// adding or shifting them gathers all three at once. A pixel holds a byte and
+// a point off the screen reads -1, so the colour's low byte picks the entry
+// without a compare (-1 picks entry 255, which has none).
+inline constexpr int BlankLane = 0;
+inline constexpr int RedLane = 16;
+inline constexpr int WhiteLane = 32;
+namespace detail {
+    inline constexpr std::array<std::uint64_t, 256> LanesOfColours = [] {
+        std::array<std::uint64_t, 256> lanes {};
+        lanes[BlankColour] = std::uint64_t { 1 } << BlankLane;
+        lanes[RedPieceColour] = std::uint64_t { 1 } << RedLane;
+        lanes[WhitePieceColour] = std::uint64_t { 1 } << WhiteLane;
+        return lanes;
+    }();
+} // namespace detail
+[[nodiscard]] constexpr std::uint64_t LanesOfColour(int colour)
+{
+    return detail::LanesOfColours[static_cast<std::size_t>(static_cast<unsigned>(colour) & 0xFFU)];
 }
 
 // The colour at the sample point of cell (c, r); positions beyond the grid

@@ -40,16 +40,7 @@ namespace {
 
 std::string ScoreLine(int humanScore, int computerScore)
 {
-    // Built in one string with room for the longest line: the line is
-    // printed after every move, and each + of the plain form took a new one.
-    std::string line;
-    line.reserve(32);
-    line += " YOU:";
-    line += NumberToText(humanScore);
-    line += "     COMPUTER:";
-    line += NumberToText(computerScore);
-    line += ' ';
-    return line;
+    return " YOU:" + NumberToText(humanScore) + "     COMPUTER:" + NumberToText(computerScore) + " ";
 }
 
 void PrintScoreLine(Game& game)

@@ -81,16 +81,7 @@ void Machine::DrawBox(int x1, int y1, int x2, int y2, int colour)
         std::uint8_t* const bottomRow = pixels.data() + static_cast<std::ptrdiff_t>(bottom * ScreenWidth + left);
         FillRowOfSixteenOrMore(topRow, width, sixteen);
         FillRowOfSixteenOrMore(bottomRow, width, sixteen);
-        // The columns two rows at a time (the cursor box has six rows
-        // between its edges), then the odd row left, if any.
-        std::uint8_t* row = topRow + ScreenWidth;
-        for (; row + ScreenWidth < bottomRow; row += 2 * ScreenWidth) {
-            row[0] = value;
-            row[width - 1] = value;
-            row[ScreenWidth] = value;
-            row[ScreenWidth + width - 1] = value;
-        }
-        if (row < bottomRow) {
+        for (std::uint8_t* row = topRow + ScreenWidth; row < bottomRow; row += ScreenWidth) {
             row[0] = value;
             row[width - 1] = value;
         }

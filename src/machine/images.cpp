@@ -92,8 +92,7 @@ void Machine::CaptureImageInto(int x1, int y1, int x2, int y2, Image& image) con
             std::memcpy(to, from, width);
         return;
     }
-    // Emptied first, so what it held before never shows through.
-    image.pixels.clear();
+    // Every element replaced, so what it held before never shows through.
     image.pixels.assign(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height), 0);
     if (first > last)
         return;

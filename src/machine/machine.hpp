@@ -205,6 +205,9 @@ public:
             return -1;
         return pixels[static_cast<std::size_t>(y * ScreenWidth + x)];
     }
+    // Every pixel as ReadPixel reads it on the screen: y x ScreenWidth + x.
+    // For reads of many scattered pixels without a test of the bounds at each.
+    [[nodiscard]] const PixelArray& Pixels() const { return pixels; }
     // A copy of the screen is taken while a panel covers the board, so the
     // aids' marks are kept from the picture until RestoreScreen.
     void SaveScreen(ScreenBuffer& buffer);

@@ -4,8 +4,10 @@
 // The adapter moved whole bytes of its planes, eight pixels at a time, and so
 // does this copy: eight pixels are gathered into one plane byte, and a plane
 // byte is spread back over eight pixels, with a shift and a mask or a table
-// look-up instead of a loop over the bits of every pixel. The score table
-// saves and restores the screen once each time it is shown.
+// look-up instead of a loop over the bits of every pixel. Planes restored
+// unchanged since the last save are not spread again: the pixels kept at that
+// save are copied back. The score table and the covering commands save and
+// restore the screen once each time they show.
 #include "machine/machine.hpp"
 
 #include <array>
@@ -95,7 +97,8 @@ void Machine::SaveScreen(ScreenBuffer& buffer)
     lastSavedPixels = pixels;
 }
 
-// The score table restores the planes it saved, unchanged: those planes
+// A caller that restores the planes it saved, unchanged (the score table,
+// the covering commands): those planes
 // hold exactly the pixels they were made from, as every pixel is a colour
 // index 0..15 (each drawing keeps it so), so the pixels are copied back.
 // Other planes are spread over the pixels byte by byte.

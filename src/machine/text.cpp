@@ -91,8 +91,9 @@ void Machine::PutCharacters(std::string_view run)
 {
     if (mode == ScreenMode::Text) {
         TextCell* cell = &textCells[static_cast<std::size_t>((textRow - 1) * TextColumns + textColumn - 1)];
+        const std::uint8_t attribute = TextAttribute();
         for (char character : run)
-            *cell++ = TextCell { static_cast<std::uint8_t>(character), TextAttribute() };
+            *cell++ = TextCell { static_cast<std::uint8_t>(character), attribute };
     } else {
         const std::array<GlyphMasks, 256>& font = GlyphMasksOfFont();
         const std::uint64_t colours = static_cast<std::uint64_t>(foreground & 15) * EveryByte;

@@ -42,9 +42,8 @@ MoveChoice RateCells(const CellTable& totals, const CellTable& cellWeight)
         // built at every turn of the computer's.
         if (choice.shortlist.empty())
             choice.shortlist.reserve(BoardRowCount);
-        const int first = RecordNumber(column, 1);
         for (int row = 1; row <= BoardRowCount; ++row) {
-            const int record = first + row - 1;
+            const int record = RecordNumber(column, row);
             if (At(totals, record) >= lowest)
                 choice.shortlist.push_back({ column, row, At(cellWeight, record) });
         }

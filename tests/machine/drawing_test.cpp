@@ -95,7 +95,7 @@ namespace {
             { "corners swapped", 120, 47, 100, 40 },
             { "sixteen wide", 10, 10, 25, 30 },
             { "seventeen wide", 10, 10, 26, 12 },
-            { "32 and 33 wide", 200, 100, 231, 104 },
+            { "32 wide", 200, 100, 231, 104 },
             { "33 wide", 200, 100, 232, 101 },
             { "long and thin", 3, 150, 600, 150 },
             { "two rows", 50, 60, 90, 61 },

@@ -52,30 +52,7 @@ namespace {
     constexpr int WhiteField = 16;
     constexpr int BlankField = 32;
     constexpr int BlockedField = 48;
-    constexpr std::array<std::uint64_t, 256> FieldBitOfColour = [] {
-        std::array<std::uint64_t, 256> bits {};
-        for (std::size_t colour = 0; colour < bits.size(); ++colour) {
-            switch (LetterOfColour(static_cast<int>(colour))) {
-            case 'R':
-                bits[colour] = std::uint64_t { 1 } << RedField;
-                break;
-            case 'W':
-                bits[colour] = std::uint64_t { 1 } << WhiteField;
-                break;
-            case 'B':
-                bits[colour] = std::uint64_t { 1 } << BlankField;
-                break;
-            case 'L':
-                bits[colour] = std::uint64_t { 1 } << BlockedField;
-                break;
-            default:
-                break;
-            }
-        }
-        return bits;
-    }();
-
-    int FieldOfLetter(char letter)
+    constexpr int FieldOfLetter(char letter)
     {
         switch (letter) {
         case 'R':
@@ -90,6 +67,15 @@ namespace {
             return -1;
         }
     }
+
+    constexpr std::array<std::uint64_t, 256> FieldBitOfColour = [] {
+        std::array<std::uint64_t, 256> bits {};
+        for (std::size_t colour = 0; colour < bits.size(); ++colour) {
+            const int field = FieldOfLetter(LetterOfColour(static_cast<int>(colour)));
+            bits[colour] = field < 0 ? 0 : std::uint64_t { 1 } << field;
+        }
+        return bits;
+    }();
 
     BoardMasks MasksOfPadded(const PaddedBoard& board)
     {
@@ -223,7 +209,7 @@ namespace {
     bool CellsCleared(const Machine& machine, int row, int first, int count)
     {
         static constexpr std::array<std::uint8_t, static_cast<std::size_t>(TextColumns * 8)> Zeros {};
-        const PixelArray& pixels = *machine.CurrentFrame().pixels;
+        const PixelArray& pixels = machine.Pixels();
         const auto length = static_cast<std::size_t>(count * 8);
         for (int y = (row - 1) * 8; y < row * 8; ++y) {
             if (std::memcmp(&pixels[static_cast<std::size_t>(y * ScreenWidth + (first - 1) * 8)], Zeros.data(), length)
@@ -312,7 +298,7 @@ BoardMasks ReadBoardMasks(const Game& game, CornerMasks& corners)
     // row's place in the pixels is found once, and every sample point then
     // read straight from them, its letter's bit taken from a table; the
     // corner one pixel down and right of it is read on the way.
-    const PixelArray& pixels = *game.machine.CurrentFrame().pixels;
+    const PixelArray& pixels = game.machine.Pixels();
     std::array<std::size_t, static_cast<std::size_t>(BoardRowCount + 1)> rowStart {};
     for (int row = 1; row <= BoardRowCount; ++row)
         rowStart[static_cast<std::size_t>(row)] = static_cast<std::size_t>((RowEdge(game, row) + 1) * ScreenWidth);
@@ -367,7 +353,7 @@ std::string ScreenText(const Machine& machine, int row, int first, int count)
     // A cell of one colour reads as a blank, as ReadTextCell says; most of a
     // prompt line's cells are, and their pixels say so without the font.
     const bool graphics = machine.Mode() == ScreenMode::Graphics && row >= 1 && row <= TextRows;
-    const PixelArray& pixels = *machine.CurrentFrame().pixels;
+    const PixelArray& pixels = machine.Pixels();
     std::string text;
     for (int column = first; column < first + count && column <= TextColumns; ++column) {
         if (graphics && column >= 1 && CellOfOneColour(pixels, row, column)) {
@@ -387,7 +373,7 @@ const std::string& ScreenTextMemo::Read(const Machine& machine, int row, int fir
         unkept = ScreenText(machine, row, first, count);
         return unkept;
     }
-    const PixelArray& pixels = *machine.CurrentFrame().pixels;
+    const PixelArray& pixels = machine.Pixels();
     const auto width = static_cast<std::size_t>(count * 8);
     const auto start = static_cast<std::size_t>((row - 1) * 8 * ScreenWidth + (first - 1) * 8);
     for (const Line& line : lines) {
@@ -474,23 +460,9 @@ Autopilot::Autopilot(Game& g, HeadlessHost& h, AutopilotOptions o)
 
 const std::string& Autopilot::OptionsLabelText()
 {
-    // The label stands unchanged for a whole game, so its pixels are kept
-    // and read through the font again only when they differ.
-    const PixelArray& pixels = *game.machine.CurrentFrame().pixels;
-    bool same = labelText.has_value();
-    for (int y = 0; y < 8 && same; ++y) {
-        same = std::memcmp(&pixels[static_cast<std::size_t>(y * ScreenWidth + (OptionsColumn - 1) * 8)],
-                   &labelPixels[static_cast<std::size_t>(y * LabelWidth)], LabelWidth)
-            == 0;
-    }
-    if (!same) {
-        for (int y = 0; y < 8; ++y) {
-            const auto from = pixels.begin() + y * ScreenWidth + (OptionsColumn - 1) * 8;
-            std::copy(from, from + LabelWidth, labelPixels.begin() + y * LabelWidth);
-        }
-        labelText = ScreenText(game.machine, 1, OptionsColumn, static_cast<int>(OptionsLabel.size()));
-    }
-    return *labelText;
+    // The label stands unchanged for a whole game, so the memo of lines by
+    // their pixels reads it through the font again only when it changes.
+    return lineTexts.Read(game.machine, 1, OptionsColumn, static_cast<int>(OptionsLabel.size()));
 }
 
 ScreenLook Autopilot::Look()

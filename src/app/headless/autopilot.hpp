@@ -172,12 +172,8 @@ private:
     std::vector<Cell> choices {};
     std::vector<KeyPress> keys {};
 
-    // The options label's pixels (text row 1, columns 70..78) and what they
-    // read as.
-    static constexpr int LabelWidth = 9 * 8;
-    using LabelPixels = std::array<std::uint8_t, static_cast<std::size_t>(LabelWidth * 8)>;
-    LabelPixels labelPixels {};
-    std::optional<std::string> labelText {};
+    // The screen's lines read so far, by their pixels: the options label,
+    // the message line, the table's and the result box's prompts.
     ScreenTextMemo lineTexts {};
 
     [[nodiscard]] ScreenLook Look();

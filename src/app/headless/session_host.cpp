@@ -86,7 +86,7 @@ SessionHost::SessionHost(HeadlessHost& h, ReportWriter& r)
 void SessionHost::Watch(Game& watched)
 {
     game = &watched;
-    screen = watched.machine.CurrentFrame().pixels;
+    screen = &watched.machine.Pixels();
     underBoxPlaces.reset();
 }
 
@@ -139,33 +139,16 @@ void SessionHost::WatchScreen()
         underBoxPlaces = places;
     }
     // This runs at every change of the screen, so the sample points are
-    // read straight from its pixels, a row's eight written out (the build
-    // for size keeps a loop a loop), each stored as it is read: the column
-    // places are taken into locals first, since a byte's store may alias
-    // them; the letters are made only when a game ends.
-    const BoxPlaces& places = *underBoxPlaces;
+    // read straight from its pixels, each stored as it is read: the places
+    // are taken into locals first, since a byte's store may alias them; the
+    // letters are made only when a game ends.
+    const BoxPlaces places = *underBoxPlaces;
     const std::uint8_t* const pixels = screen->data();
-    const std::uint32_t x0 = places.x[0];
-    const std::uint32_t x1 = places.x[1];
-    const std::uint32_t x2 = places.x[2];
-    const std::uint32_t x3 = places.x[3];
-    const std::uint32_t x4 = places.x[4];
-    const std::uint32_t x5 = places.x[5];
-    const std::uint32_t x6 = places.x[6];
-    const std::uint32_t x7 = places.x[7];
-    const std::array<std::uint32_t, BoxRows> rowStart = places.rowStart;
-    std::uint8_t* const cells = underBox.data();
-    for (std::size_t i = 0; i < BoxRows; ++i) {
-        const std::uint8_t* const line = pixels + rowStart[i];
-        std::uint8_t* const row = cells + i * BoxColumns;
-        row[0] = line[x0];
-        row[1] = line[x1];
-        row[2] = line[x2];
-        row[3] = line[x3];
-        row[4] = line[x4];
-        row[5] = line[x5];
-        row[6] = line[x6];
-        row[7] = line[x7];
+    std::uint8_t* cell = underBox.data();
+    for (const std::uint32_t rowStart : places.rowStart) {
+        const std::uint8_t* const line = pixels + rowStart;
+        for (const std::uint32_t x : places.x)
+            *cell++ = line[x];
     }
 }
 
